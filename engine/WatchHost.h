@@ -1,0 +1,29 @@
+// The watch engine. It reaches the window only through the six pure virtual
+// operations below, which the main window provides; everything else here is
+// the engine's own work on watch entries, the list file and snapshot files in
+// the working directory. Check results: 0 no change, 1 changed, 2 error.
+#pragma once
+
+#include "platform/base/ObArray.h"
+#include "platform/base/Types.h"
+
+class CWatchEntry;
+
+class CWatchHost {
+public:
+    virtual ~CWatchHost() = default;
+
+    virtual CObArray& GetEntries() = 0;                                   // m_entries
+    virtual int GetRowCount() = 0;                                        // rows of the list
+    virtual void AddRow(LPCTSTR name, LPCTSTR url, LPCTSTR status) = 0;  // row at index GetRowCount()
+    virtual void SetRowStatus(int row, LPCTSTR status) = 0;               // column 2
+    virtual void SetTrayIcon(UINT resourceId) = 0;
+    virtual void SetTrayTip(LPCTSTR tip) = 0;
+
+    void LoadList();
+    void SaveList();
+    BOOL FetchToFile(LPCTSTR url, LPCTSTR fileName);
+    BOOL FetchBaseline(CWatchEntry* pEntry);
+    int CompareSnapshots(CWatchEntry* pEntry);
+    void CheckAll(int bManual);
+};

@@ -1,0 +1,5 @@
+#include "platform/base/Object.h"
+
+const CRuntimeClass CObject::classCObject = {"CObject"};
+
+const CRuntimeClass* CObject::GetRuntimeClass() const { return &classCObject; }

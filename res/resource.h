@@ -1,0 +1,43 @@
+// Identifiers of the program's resources, controls, commands, messages and timers.
+#pragma once
+
+#define IDD_ABOUT 100
+#define IDS_ABOUT_ITEM 101
+#define IDD_MAIN 102
+#define IDI_APP 128
+#define IDR_TRAY_MENU 129
+#define IDD_URL_ENTRY 130
+#define IDD_CONFIG 133
+#define IDI_TRAY_NORMAL 135
+#define IDI_TRAY_ERROR 136
+#define IDI_TRAY_UPDATED 137
+#define VS_VERSION_INFO 1
+
+#ifndef IDOK
+#define IDOK 1
+#define IDCANCEL 2
+#endif
+#ifndef IDC_STATIC
+#define IDC_STATIC (-1)
+#endif
+
+#define IDC_START 1000
+#define IDC_NEW 1001
+#define IDC_WATCH_LIST 1002
+#define IDC_URL_EDIT 1003
+#define IDC_NAME_EDIT 1004
+#define IDC_INTERVAL_EDIT 1005
+#define IDC_INTERVAL_SPIN 1006
+#define IDC_DELETE 1007
+#define IDC_REFRESH 1008
+
+#define IDM_ABOUT 0x0010
+#define ID_TRAY_CONFIG 32771
+#define ID_TRAY_EXIT 32772
+#define ID_TRAY_OPEN 32773
+#ifndef ID_HELP
+#define ID_HELP 0xE146
+#endif
+
+#define WM_TRAY_NOTIFY (0x0400 + 10)
+#define IDT_CHECK 1
