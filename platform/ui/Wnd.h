@@ -1,0 +1,329 @@
+// Windows and messages of the framework layer. A window handle (HWND) stands
+// for a real window of the toolkit underneath; a CWnd is the object bound to
+// it. Messages and notifications keep their usual numbers and reach their
+// handlers through per-class message maps: static tables of type-checked
+// member-function pointers, chained to the base class's table. Every handler
+// runs inside the layer's dispatch, which reports an escaping CException with
+// the framework's message box and goes on with the next message.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/base/Exception.h"
+#include "platform/base/Object.h"
+#include "platform/base/String.h"
+#include "platform/base/Types.h"
+
+struct HWND__;
+typedef HWND__* HWND;
+struct HICON__;
+typedef HICON__* HICON;
+typedef HICON HCURSOR;
+struct HMENU__;
+typedef HMENU__* HMENU;
+struct HDC__;
+typedef HDC__* HDC;
+typedef void* HINSTANCE;
+typedef intptr_t INT_PTR;
+typedef uintptr_t UINT_PTR;
+typedef DWORD COLORREF;
+
+#define RGB(r, g, b) ((COLORREF)(((BYTE)(r) | ((WORD)((BYTE)(g)) << 8)) | (((DWORD)(BYTE)(b)) << 16)))
+#define GetRValue(c) ((BYTE)(c))
+#define GetGValue(c) ((BYTE)(((WORD)(c)) >> 8))
+#define GetBValue(c) ((BYTE)((c) >> 16))
+#define MAKEINTRESOURCE(i) ((LPCTSTR)((uintptr_t)((WORD)(i))))
+
+struct RECT {
+    LONG left, top, right, bottom;
+};
+typedef RECT* LPRECT;
+typedef const RECT* LPCRECT;
+struct POINT {
+    LONG x, y;
+};
+
+class CRect : public RECT {
+public:
+    CRect() : RECT{0, 0, 0, 0} {}
+    CRect(LONG l, LONG t, LONG r, LONG b) : RECT{l, t, r, b} {}
+    CRect(const RECT& r) : RECT(r) {}  // NOLINT
+    LONG Width() const { return right - left; }
+    LONG Height() const { return bottom - top; }
+    operator LPRECT() { return this; }         // NOLINT
+    operator LPCRECT() const { return this; }  // NOLINT
+};
+
+// Window messages.
+#define WM_NULL 0x0000
+#define WM_DESTROY 0x0002
+#define WM_PAINT 0x000F
+#define WM_CLOSE 0x0010
+#define WM_QUERYENDSESSION 0x0011
+#define WM_ENDSESSION 0x0016
+#define WM_ICONERASEBKGND 0x0027
+#define WM_DRAWITEM 0x002B
+#define WM_QUERYDRAGICON 0x0037
+#define WM_NOTIFY 0x004E
+#define WM_SETICON 0x0080
+#define WM_KEYDOWN 0x0100
+#define WM_INITDIALOG 0x0110
+#define WM_COMMAND 0x0111
+#define WM_SYSCOMMAND 0x0112
+#define WM_TIMER 0x0113
+#define WM_MOUSEMOVE 0x0200
+#define WM_LBUTTONDOWN 0x0201
+#define WM_LBUTTONUP 0x0202
+#define WM_LBUTTONDBLCLK 0x0203
+#define WM_RBUTTONDOWN 0x0204
+#define WM_RBUTTONUP 0x0205
+#define WM_RBUTTONDBLCLK 0x0206
+#define WM_MBUTTONDOWN 0x0207
+#define WM_MBUTTONUP 0x0208
+#define WM_USER 0x0400
+
+// Button notification and the common-control notifications the program uses.
+#define BN_CLICKED 0
+#define NM_FIRST (0U - 0U)
+#define NM_CLICK (NM_FIRST - 2)
+#define NM_DBLCLK (NM_FIRST - 3)
+#define LVN_FIRST (0U - 100U)
+#define LVN_KEYDOWN (LVN_FIRST - 55)
+
+struct NMHDR {
+    HWND hwndFrom;
+    UINT_PTR idFrom;
+    UINT code;
+};
+struct NMLVKEYDOWN {
+    NMHDR hdr;
+    WORD wVKey;
+    UINT flags;
+};
+struct NMITEMACTIVATE {
+    NMHDR hdr;
+    int iItem;  // -1 when no row is under the pointer
+    int iSubItem;
+    UINT uNewState, uOldState, uChanged;
+    POINT ptAction;
+    LPARAM lParam;
+    UINT uKeyFlags;
+};
+
+// ShowWindow commands.
+#define SW_HIDE 0
+#define SW_SHOWNORMAL 1
+#define SW_NORMAL 1
+#define SW_SHOWMINIMIZED 2
+#define SW_SHOW 5
+#define SW_MINIMIZE 6
+#define SW_RESTORE 9
+
+// System commands.
+#define SC_SIZE 0xF000
+#define SC_MOVE 0xF010
+#define SC_MINIMIZE 0xF020
+#define SC_MAXIMIZE 0xF030
+#define SC_CLOSE 0xF060
+#define SC_RESTORE 0xF120
+
+// Virtual keys.
+#define VK_RETURN 0x0D
+#define VK_ESCAPE 0x1B
+#define VK_SPACE 0x20
+#define VK_UP 0x26
+#define VK_DOWN 0x28
+#define VK_DELETE 0x2E
+#define VK_F1 0x70
+
+// Message boxes.
+#define MB_OK 0x00000000U
+#define MB_ICONHAND 0x00000010U
+#define MB_ICONSTOP MB_ICONHAND
+#define MB_ICONEXCLAMATION 0x00000030U
+#define IDOK 1
+#define IDCANCEL 2
+
+#define ICON_SMALL 0
+#define ICON_BIG 1
+
+#define SM_CXICON 11
+#define SM_CYICON 12
+int GetSystemMetrics(int nIndex);
+
+class CWnd;
+class CMenu;
+struct AFX_MSGMAP_ENTRY;
+
+// One row of a message map. `nMessage` is the window message (WM_COMMAND for
+// commands, WM_NOTIFY for reflected notifications); `nCode` the notification
+// code; `nID` the command or control id (0 for plain messages).
+struct AFX_MSGMAP_ENTRY {
+    UINT nMessage;
+    UINT nCode;
+    UINT nID;
+    BOOL bReflect;
+    std::function<LRESULT(CWnd*, WPARAM, LPARAM)> handler;
+};
+
+struct AFX_MSGMAP {
+    const AFX_MSGMAP* (*pfnGetBaseMap)();
+    const std::vector<AFX_MSGMAP_ENTRY>* lpEntries;
+};
+
+class CCmdTarget : public CObject {
+public:
+    virtual const AFX_MSGMAP* GetMessageMap() const { return GetThisMessageMap(); }
+
+protected:
+    static const AFX_MSGMAP* GetThisMessageMap();
+};
+
+#define DECLARE_MESSAGE_MAP()                          \
+protected:                                             \
+    static const AFX_MSGMAP* GetThisMessageMap();      \
+    const AFX_MSGMAP* GetMessageMap() const override;
+
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                        \
+    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
+    const AFX_MSGMAP* theClass::GetThisMessageMap() {                                 \
+        typedef theClass ThisClass;                                                   \
+        typedef baseClass TheBaseClass;                                               \
+        static const std::vector<AFX_MSGMAP_ENTRY> entries = {
+#define END_MESSAGE_MAP()                                                     \
+    }                                                                         \
+    ;                                                                         \
+    static const AFX_MSGMAP map = {&TheBaseClass::GetThisMessageMap, &entries}; \
+    return &map;                                                              \
+    }
+
+// The handlers' types are fixed by these functions: a handler of another type
+// does not convert to the parameter and the map does not compile.
+namespace afx {
+template <class T>
+AFX_MSGMAP_ENTRY Command(UINT id, void (T::*pfn)()) {
+    return {WM_COMMAND, BN_CLICKED, id, FALSE, [pfn](CWnd* w, WPARAM, LPARAM) -> LRESULT {
+                (static_cast<T*>(w)->*pfn)();
+                return 0;
+            }};
+}
+template <class T>
+AFX_MSGMAP_ENTRY Message(UINT msg, LRESULT (T::*pfn)(WPARAM, LPARAM)) {
+    return {msg, 0, 0, FALSE,
+            [pfn](CWnd* w, WPARAM wp, LPARAM lp) -> LRESULT { return (static_cast<T*>(w)->*pfn)(wp, lp); }};
+}
+template <class T>
+AFX_MSGMAP_ENTRY Timer(void (T::*pfn)(UINT)) {
+    return {WM_TIMER, 0, 0, FALSE, [pfn](CWnd* w, WPARAM wp, LPARAM) -> LRESULT {
+                (static_cast<T*>(w)->*pfn)(static_cast<UINT>(wp));
+                return 0;
+            }};
+}
+template <class T>
+AFX_MSGMAP_ENTRY Paint(void (T::*pfn)()) {
+    return {WM_PAINT, 0, 0, FALSE, [pfn](CWnd* w, WPARAM, LPARAM) -> LRESULT {
+                (static_cast<T*>(w)->*pfn)();
+                return 0;
+            }};
+}
+template <class T>
+AFX_MSGMAP_ENTRY SysCommand(void (T::*pfn)(UINT, LPARAM)) {
+    return {WM_SYSCOMMAND, 0, 0, FALSE, [pfn](CWnd* w, WPARAM wp, LPARAM lp) -> LRESULT {
+                (static_cast<T*>(w)->*pfn)(static_cast<UINT>(wp), lp);
+                return 0;
+            }};
+}
+template <class T>
+AFX_MSGMAP_ENTRY QueryDragIcon(HCURSOR (T::*pfn)()) {
+    return {WM_QUERYDRAGICON, 0, 0, FALSE, [pfn](CWnd* w, WPARAM, LPARAM) -> LRESULT {
+                return reinterpret_cast<LRESULT>((static_cast<T*>(w)->*pfn)());
+            }};
+}
+// A notification the control sends to its parent, handled by the control itself.
+template <class T>
+AFX_MSGMAP_ENTRY NotifyReflect(UINT code, void (T::*pfn)(NMHDR*, LRESULT*)) {
+    return {WM_NOTIFY, code, 0, TRUE, [pfn](CWnd* w, WPARAM, LPARAM lp) -> LRESULT {
+                LRESULT result = 0;
+                (static_cast<T*>(w)->*pfn)(reinterpret_cast<NMHDR*>(lp), &result);
+                return result;
+            }};
+}
+}  // namespace afx
+
+#define ON_COMMAND(id, memberFxn) afx::Command<ThisClass>(id, memberFxn),
+#define ON_BN_CLICKED(id, memberFxn) afx::Command<ThisClass>(id, memberFxn),
+#define ON_MESSAGE(message, memberFxn) afx::Message<ThisClass>(message, memberFxn),
+#define ON_WM_TIMER() afx::Timer<ThisClass>(&ThisClass::OnTimer),
+#define ON_WM_PAINT() afx::Paint<ThisClass>(&ThisClass::OnPaint),
+#define ON_WM_SYSCOMMAND() afx::SysCommand<ThisClass>(&ThisClass::OnSysCommand),
+#define ON_WM_QUERYDRAGICON() afx::QueryDragIcon<ThisClass>(&ThisClass::OnQueryDragIcon),
+#define ON_NOTIFY_REFLECT(code, memberFxn) afx::NotifyReflect<ThisClass>(code, memberFxn),
+
+class CWnd : public CCmdTarget {
+public:
+    CWnd();
+    ~CWnd() override;
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+
+    HWND m_hWnd = nullptr;
+    HWND GetSafeHwnd() const { return m_hWnd; }
+    static CWnd* FromHandle(HWND hWnd);  // the object bound to a live handle, or null
+
+    // Sends a message through the message map (and the default handling),
+    // inside the layer's exception report.
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    BOOL ShowWindow(int nCmdShow);
+    BOOL IsWindowVisible() const;
+    BOOL IsIconic() const;
+    BOOL EnableWindow(BOOL bEnable = TRUE);
+    BOOL IsWindowEnabled() const;
+    BOOL SetForegroundWindow();
+    HICON SetIcon(HICON hIcon, BOOL bBigIcon);
+    void SetWindowText(LPCTSTR lpszString);
+    void GetWindowText(CString& rString) const;
+    int GetWindowTextLength() const;
+    void GetClientRect(LPRECT lpRect) const;
+    void GetWindowRect(LPRECT lpRect) const;
+    CWnd* GetParent() const;
+    CWnd* GetDlgItem(int nID) const;
+    int GetDlgCtrlID() const;
+    void SetFocus();
+    void Invalidate(BOOL bErase = TRUE);
+    void UpdateWindow();
+
+    // Window timers: ticks arrive as WM_TIMER through the message map, also
+    // while a modal loop runs.
+    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, void* lpfnTimer = nullptr);
+    BOOL KillTimer(UINT_PTR nIDEvent);
+
+    // The window's own copy of its system menu.
+    CMenu* GetSystemMenu(BOOL bRevert);
+
+    int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption = nullptr, UINT nType = MB_OK);
+
+    static BOOL IsWindow(HWND hWnd);
+
+    // The layer calls this for every message; it looks in the class's map,
+    // then the bases', and falls back to DefWindowProc.
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+protected:
+    // Offers a message to the map chain; TRUE and the result when a row took it.
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // A child's notification, offered to the child's reflected rows first.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // Owner-drawn controls draw here (WM_DRAWITEM reflected to the control).
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    void OnSysCommand(UINT nID, LPARAM lParam);
+    void OnTimer(UINT nIDEvent);
+    void OnPaint();
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BOOL IsWindow(HWND hWnd);
