@@ -1,0 +1,44 @@
+// A small HTTP/1.1 server on 127.0.0.1 for tests: it is written on raw sockets so
+// that a test can make it misbehave in the ways real servers do (short bodies,
+// stalls, odd headers) without any HTTP library smoothing them over.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct HttpRequest {
+    std::string method, path, raw; // raw = request line + headers
+    // Value of the first header with that name (case-insensitive), trimmed; "" if none.
+    std::string Header(const std::string& name) const;
+};
+
+class HttpServer { // raw-socket HTTP/1.1 server on 127.0.0.1, own thread(s)
+public:
+    HttpServer();  // listens on 127.0.0.1:ephemeral
+    ~HttpServer(); // stops, joins, closes all sockets
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    int Port() const;
+    std::string Url(const std::string& path) const; // "http://127.0.0.1:<port><path>"
+    // 200 OK with Content-Length and the body, for GET path.
+    void SetPage(const std::string& path, const std::string& body);
+    // Exactly these bytes are written, then the connection is closed.
+    void SetRaw(const std::string& path, const std::string& bytes);
+    // Full control: the handler gets the connected socket fd and the request.
+    void SetHandler(const std::string& path, std::function<void(int fd, const HttpRequest&)> h);
+    std::vector<HttpRequest> Requests() const; // every request received, in order
+    int RequestCount(const std::string& path) const;
+
+    // Writes all of the bytes to fd; false when the peer went away.
+    static bool SendAll(int fd, const std::string& bytes);
+
+private:
+    struct Impl;
+    Impl* m_pImpl;
+};
+
+} // namespace testsupport
