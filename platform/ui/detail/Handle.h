@@ -1,0 +1,37 @@
+// The window handle behind an HWND: a live toolkit widget and the CWnd bound to
+// it. Private to platform/ui.
+//
+// Every widget the layer creates (top-level windows and child controls alike)
+// gets one handle through BindWindow. The handle lives until the widget is
+// destroyed; from then on IsWindow answers FALSE for it, the bound CWnd's
+// m_hWnd is cleared, and the handle's timers are gone. A handle whose widget
+// has no CWnd of its own gets a stand-in CWnd from CWnd::FromHandle, owned by
+// the handle, so GetDlgItem works on every control.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+#include "platform/ui/Wnd.h"
+
+struct HWND__ {
+    QPointer<QWidget> widget;
+    CWnd* wnd = nullptr;                // the bound object, or null
+    std::unique_ptr<CWnd> stand_in;     // made on demand by CWnd::FromHandle
+    std::unique_ptr<CMenu> system_menu; // made on demand by CWnd::GetSystemMenu
+    int id = 0;                         // the control id (GetDlgItem, GetDlgCtrlID)
+    ~HWND__();
+};
+
+// Gives the widget a handle (or returns the one it has) and binds wnd to it
+// (null leaves it unbound); sets wnd->m_hWnd.
+HWND BindWindow(QWidget* widget, CWnd* wnd, int id = 0);
+// Detaches the CWnd from its handle; the widget and its handle live on.
+void UnbindWindow(HWND hWnd);
+// The widget of a live handle, or null.
+QWidget* WidgetOf(HWND hWnd);
+// The handle of a widget, or null when it has none.
+HWND HandleOf(const QWidget* widget);
+// TRUE while the handle is registered and its widget alive.
+bool IsLiveHandle(HWND hWnd);
