@@ -1,0 +1,240 @@
+#include "tests/support/HttpServer.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <thread>
+
+namespace testsupport {
+
+namespace {
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+std::string Trim(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t");
+    if (b == std::string::npos) return "";
+    const auto e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+// A request larger than this is not a test's request; stop reading rather than grow.
+constexpr size_t kMaxHead = 64 * 1024;
+
+} // namespace
+
+std::string HttpRequest::Header(const std::string& name) const {
+    const std::string want = Lower(name);
+    size_t pos = raw.find("\r\n"); // skip the request line
+    while (pos != std::string::npos) {
+        pos += 2;
+        const size_t end = raw.find("\r\n", pos);
+        const std::string line = raw.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        const size_t colon = line.find(':');
+        if (colon != std::string::npos && Lower(Trim(line.substr(0, colon))) == want) return Trim(line.substr(colon + 1));
+        pos = end;
+    }
+    return "";
+}
+
+struct HttpServer::Impl {
+    using Handler = std::function<void(int, const HttpRequest&)>;
+
+    int m_listenFd = -1;
+    int m_wakePipe[2] = {-1, -1};
+    int m_port = 0;
+    std::atomic<bool> m_bStopping{false};
+    std::thread m_acceptThread;
+
+    mutable std::mutex m_mutex; // guards everything below
+    std::map<std::string, Handler> m_handlers;
+    std::vector<HttpRequest> m_requests;
+    std::set<int> m_openFds;
+    std::vector<std::thread> m_connThreads;
+
+    void AcceptLoop();
+    void Serve(int fd);
+    bool ReadRequest(int fd, HttpRequest& req);
+};
+
+bool HttpServer::SendAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+HttpServer::HttpServer() : m_pImpl(std::make_unique<Impl>()) {
+    Impl& s = *m_pImpl;
+    s.m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s.m_listenFd < 0) throw std::runtime_error("HttpServer: socket failed");
+    const int one = 1;
+    ::setsockopt(s.m_listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    socklen_t len = sizeof addr;
+    if (::bind(s.m_listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(s.m_listenFd, 64) != 0 ||
+        ::getsockname(s.m_listenFd, reinterpret_cast<sockaddr*>(&addr), &len) != 0 ||
+        ::pipe2(s.m_wakePipe, O_CLOEXEC) != 0) {
+        ::close(s.m_listenFd);
+        throw std::runtime_error("HttpServer: cannot listen on 127.0.0.1");
+    }
+    s.m_port = ntohs(addr.sin_port);
+    s.m_acceptThread = std::thread([&s] { s.AcceptLoop(); });
+}
+
+HttpServer::~HttpServer() {
+    Impl& s = *m_pImpl;
+    s.m_bStopping = true;
+    const char c = 0;
+    (void)!::write(s.m_wakePipe[1], &c, 1);
+    s.m_acceptThread.join();
+
+    // Wakes connection threads blocked in recv, including handlers that stall by
+    // waiting for the peer.
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard<std::mutex> lock(s.m_mutex);
+        for (int fd : s.m_openFds) ::shutdown(fd, SHUT_RDWR);
+        threads.swap(s.m_connThreads);
+    }
+    for (auto& t : threads) t.join();
+
+    ::close(s.m_listenFd);
+    ::close(s.m_wakePipe[0]);
+    ::close(s.m_wakePipe[1]);
+}
+
+void HttpServer::Impl::AcceptLoop() {
+    for (;;) {
+        pollfd fds[2] = {{m_listenFd, POLLIN, 0}, {m_wakePipe[0], POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (m_bStopping || (fds[1].revents & POLLIN)) return;
+        if (!(fds[0].revents & POLLIN)) continue;
+        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) continue;
+        const int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_openFds.insert(fd);
+        m_connThreads.emplace_back([this, fd] { Serve(fd); });
+    }
+}
+
+bool HttpServer::Impl::ReadRequest(int fd, HttpRequest& req) {
+    std::string buf;
+    size_t headEnd;
+    char chunk[4096];
+    while ((headEnd = buf.find("\r\n\r\n")) == std::string::npos) {
+        if (buf.size() > kMaxHead) return false;
+        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        buf.append(chunk, static_cast<size_t>(n));
+    }
+    req.raw = buf.substr(0, headEnd + 4);
+    const std::string line = req.raw.substr(0, req.raw.find("\r\n"));
+    const size_t sp1 = line.find(' ');
+    const size_t sp2 = line.find(' ', sp1 == std::string::npos ? 0 : sp1 + 1);
+    if (sp1 == std::string::npos || sp2 == std::string::npos) return false;
+    req.method = line.substr(0, sp1);
+    req.path = line.substr(sp1 + 1, sp2 - sp1 - 1);
+
+    // Drain a request body so that the peer is not reset when we close.
+    const long bodyLen = std::atol(req.Header("Content-Length").c_str());
+    size_t have = buf.size() - (headEnd + 4);
+    while (bodyLen > 0 && have < static_cast<size_t>(bodyLen)) {
+        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        have += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// One request a connection: every answer closes the connection after it, which
+// also ends a body that carries no length.
+void HttpServer::Impl::Serve(int fd) {
+    HttpRequest req;
+    if (ReadRequest(fd, req)) {
+        Handler handler;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_requests.push_back(req);
+            auto it = m_handlers.find(req.path);
+            if (it != m_handlers.end()) handler = it->second;
+        }
+        if (handler) {
+            handler(fd, req);
+        } else {
+            const std::string body = "Not Found\n";
+            SendAll(fd, "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\nContent-Length: " +
+                            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        }
+    }
+    // Closing with unread input would send a reset instead of an orderly end.
+    ::shutdown(fd, SHUT_WR);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_openFds.erase(fd);
+    ::close(fd);
+}
+
+int HttpServer::Port() const { return m_pImpl->m_port; }
+
+std::string HttpServer::Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(m_pImpl->m_port) + path;
+}
+
+void HttpServer::SetPage(const std::string& path, const std::string& body) {
+    SetRaw(path, "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(body.size()) +
+                     "\r\nConnection: close\r\n\r\n" + body);
+}
+
+void HttpServer::SetRaw(const std::string& path, const std::string& bytes) {
+    SetHandler(path, [bytes](int fd, const HttpRequest&) { SendAll(fd, bytes); });
+}
+
+void HttpServer::SetHandler(const std::string& path, std::function<void(int fd, const HttpRequest&)> h) {
+    std::lock_guard<std::mutex> lock(m_pImpl->m_mutex);
+    m_pImpl->m_handlers[path] = std::move(h);
+}
+
+std::vector<HttpRequest> HttpServer::Requests() const {
+    std::lock_guard<std::mutex> lock(m_pImpl->m_mutex);
+    return m_pImpl->m_requests;
+}
+
+int HttpServer::RequestCount(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(m_pImpl->m_mutex);
+    return static_cast<int>(std::count_if(m_pImpl->m_requests.begin(), m_pImpl->m_requests.end(),
+                                          [&](const HttpRequest& r) { return r.path == path; }));
+}
+
+} // namespace testsupport
