@@ -1,0 +1,21 @@
+#include "shell/MonitorApp.h"
+
+#include "res/resource.h"
+#include "shell/MonitorDlg.h"
+
+// clang-format off
+BEGIN_MESSAGE_MAP(CMonitorApp, CWinApp)
+    ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
+END_MESSAGE_MAP()
+// clang-format on
+
+CMonitorApp theApp;
+
+BOOL CMonitorApp::InitInstance() {
+    Enable3dControlsStatic();
+    CMonitorDlg dlg;
+    m_pMainWnd = &dlg;
+    dlg.DoModal();
+    m_pMainWnd = nullptr;
+    return FALSE;
+}

@@ -1,0 +1,34 @@
+// The notification-area icon of one owner window. It registers the icon,
+// takes it out for good or for a while, changes its picture and tip, and turns
+// the mouse messages the tray sends into the popup menu (right button) or the
+// owner window shown again (left double-click). The icon id doubles as the
+// resource id of the popup menu.
+#pragma once
+
+#include "platform/ui/Tray.h"
+#include "platform/ui/Wnd.h"
+
+class CTrayIcon : public CObject {
+public:
+    CTrayIcon();
+    ~CTrayIcon() override;
+    const CRuntimeClass* GetRuntimeClass() const override;
+
+    BOOL AddToTray(CWnd* pWnd, UINT uCallbackMessage, LPCSTR pszTip, HICON hIcon, UINT uID);
+    void RemoveFromTray();
+    void HideFromTray();
+    void ShowInTray();
+    BOOL ChangeIcon(HICON hIcon);
+    BOOL ChangeIconResource(UINT nResourceId);
+    BOOL ChangeTip(LPCSTR pszTip);
+    virtual LRESULT OnTrayMessage(WPARAM wParam, LPARAM lParam);
+    // TRUE from an accepted AddToTray until RemoveFromTray, hidden or not.
+    BOOL IsInTray() const { return m_bEnabled; }
+
+protected:
+    void SetTip(LPCSTR pszTip);
+
+    BOOL m_bEnabled;
+    BOOL m_bHidden;
+    NOTIFYICONDATA m_nid;
+};
