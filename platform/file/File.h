@@ -4,6 +4,8 @@
 // other failing call throws CFileException.
 #pragma once
 
+#include <string>
+
 #include "platform/base/Exception.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
@@ -24,6 +26,11 @@ public:
         modeNoTruncate = 0x2000,
         typeText = 0x4000,
         typeBinary = 0x8000,
+        // With modeCreate: the writes go to NAME.tmp beside the file, and only
+        // Close puts it in NAME's place (flushed to disk, then renamed over
+        // it). A failure on the way, Abort or destruction without Close
+        // removes NAME.tmp and leaves NAME as it was. Failures name NAME.
+        modeReplace = 0x10000,
     };
 
     CFile() = default;
@@ -32,12 +39,18 @@ public:
     CFile& operator=(const CFile&) = delete;
 
     // Opens without sharing: while this object has the file open, another
-    // Open of it (from this or another process) fails.
+    // Open of it (from this or another process) fails. The lock is advisory
+    // (flock), which every copy of the program honours. A directory does not
+    // open. modeCreate empties an existing file only once the lock is held.
     virtual BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr);
+    // Reads until nCount bytes or the end of the file; 0 at the end.
     virtual UINT Read(void* lpBuf, UINT nCount);
+    // Writes all nCount bytes; a failure carries the file's full path.
     virtual void Write(const void* lpBuf, UINT nCount);
     virtual ULONGLONG GetLength() const;
+    // Puts what was written on the disk (fsync).
     virtual void Flush();
+    // A failure carries the system's error and no file name.
     virtual void Close();
     // Closes without throwing; used on the way out of a failed operation.
     virtual void Abort();
@@ -50,19 +63,32 @@ public:
     static void Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName);
 
 protected:
+    [[noreturn]] void ThrowWithPath(int cause, int nOsError) const;
+    void CloseDescriptor();
+
     int m_fd = -1;
     CString m_strFilePath;
+
+private:
+    void Commit();
+
+    // Set while a modeReplace file is open: the system's name of the file
+    // being replaced, and the descriptor that holds its lock when it exists.
+    std::string m_strTargetOsName;
+    int m_fdTarget = -1;
 };
 
 class CStdioFile : public CFile {
 public:
     CStdioFile() = default;
+    // Writes out what the buffer holds, silently; Close reports failures.
     ~CStdioFile() override;
 
     BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr) override;
     // Writes the text up to its first NUL; in text mode each LF goes out as CR LF.
     void WriteString(LPCTSTR lpsz);
     void Write(const void* lpBuf, UINT nCount) override;
+    // Empties the stream's buffer into the file (not to the disk).
     void Flush() override;
     void Close() override;
     void Abort() override;
@@ -73,5 +99,6 @@ private:
     BOOL m_bText = FALSE;
 };
 
-// 0 when the file exists (mode 0), -1 otherwise.
+// 0 when the file exists (mode 0) or allows the access asked for (2 write,
+// 4 read, 6 both), -1 otherwise.
 int _access(LPCTSTR lpszPath, int nMode);

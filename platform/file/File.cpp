@@ -1,0 +1,281 @@
+#include "platform/file/File.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/base/CodePage.h"
+
+namespace {
+
+const char kTempSuffix[] = ".tmp";
+const size_t kStreamBuffer = 4096;
+
+// The one place where a file name leaves code page 932 for the system.
+std::string OsName(LPCTSTR lpszFileName) { return cp932::ToUtf8(lpszFileName ? lpszFileName : ""); }
+
+// The name the user is shown: joined to the working directory unless absolute.
+CString FullPath(LPCTSTR lpszFileName) {
+    std::string name = lpszFileName ? lpszFileName : "";
+    if (!name.empty() && name[0] == '/') return CString(name);
+    char cwd[4096];
+    if (!::getcwd(cwd, sizeof cwd)) return CString(name);
+    std::string dir = cp932::FromUtf8(cwd);
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    return CString(dir + name);
+}
+
+// Opens a regular file and takes the no-sharing lock; -1 and errno otherwise.
+int OpenLocked(const std::string& osName, int oflags, bool bLock) {
+    int fd = ::open(osName.c_str(), oflags | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    struct stat st;
+    int nError = 0;
+    if (::fstat(fd, &st) != 0)
+        nError = errno;
+    else if (S_ISDIR(st.st_mode))
+        nError = EISDIR;
+    else if (bLock && ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        nError = errno;
+    if (nError == 0) return fd;
+    ::close(fd);
+    errno = nError;
+    return -1;
+}
+
+// 0 when every byte went out; else the system's error, or 0 with bShort set
+// when the system took fewer bytes without saying why.
+int WriteAll(int fd, const void* lpBuf, size_t nCount, bool& bShort) {
+    bShort = false;
+    const char* p = static_cast<const char*>(lpBuf);
+    while (nCount > 0) {
+        ssize_t n = ::write(fd, p, nCount);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) {
+            bShort = true;
+            return 0;
+        }
+        p += n;
+        nCount -= static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+}  // namespace
+
+CFile::~CFile() { CloseDescriptor(); }
+
+void CFile::CloseDescriptor() {
+    // The temporary file goes while its lock is still held, so that no other
+    // opener can have taken it over in between.
+    if (!m_strTargetOsName.empty()) {
+        ::unlink((m_strTargetOsName + kTempSuffix).c_str());
+        m_strTargetOsName.clear();
+    }
+    if (m_fd >= 0) ::close(m_fd);
+    if (m_fdTarget >= 0) ::close(m_fdTarget);
+    m_fd = -1;
+    m_fdTarget = -1;
+}
+
+void CFile::ThrowWithPath(int cause, int nOsError) const { CFileException::Throw(cause, nOsError, m_strFilePath); }
+
+BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
+    Abort();
+    CString strPath = FullPath(lpszFileName);
+    std::string osName = OsName(lpszFileName);
+
+    int oflags = O_RDONLY;
+    if (nOpenFlags & modeReadWrite)
+        oflags = O_RDWR;
+    else if (nOpenFlags & modeWrite)
+        oflags = O_WRONLY;
+    if (nOpenFlags & modeCreate) oflags |= O_CREAT;
+    // Not O_TRUNC: another holder's file must not be emptied before its lock is tested.
+    bool bLock = (nOpenFlags & 0x70) != shareDenyNone;
+    bool bReplace = (nOpenFlags & modeReplace) && (nOpenFlags & modeCreate) && oflags != O_RDONLY;
+
+    auto fail = [&](int nError) {
+        int cause = nError == EWOULDBLOCK ? CFileException::sharingViolation : CFileException::OsErrorToCause(nError);
+        if (pError) *pError = CFileException(cause, nError, strPath);
+        return FALSE;
+    };
+
+    if (bReplace) {
+        // Hold the file being replaced, when it exists, so that a file another
+        // opener holds is not replaced under it.
+        m_fdTarget = OpenLocked(osName, O_RDONLY, bLock);
+        if (m_fdTarget < 0 && errno != ENOENT) return fail(errno);
+        int fd = OpenLocked(osName + kTempSuffix, oflags, bLock);
+        if (fd < 0) {
+            int nError = errno;
+            CloseDescriptor();
+            return fail(nError);
+        }
+        m_fd = fd;
+        m_strTargetOsName = osName;
+    } else {
+        m_fd = OpenLocked(osName, oflags, bLock);
+        if (m_fd < 0) return fail(errno);
+    }
+    if ((nOpenFlags & modeCreate) && !(nOpenFlags & modeNoTruncate) && ::ftruncate(m_fd, 0) != 0) {
+        int nError = errno;
+        CloseDescriptor();
+        return fail(nError);
+    }
+    m_strFilePath = strPath;
+    return TRUE;
+}
+
+UINT CFile::Read(void* lpBuf, UINT nCount) {
+    if (m_fd < 0) CFileException::Throw(CFileException::invalidFile, EBADF);
+    char* p = static_cast<char*>(lpBuf);
+    UINT nRead = 0;
+    while (nRead < nCount) {
+        ssize_t n = ::read(m_fd, p + nRead, nCount - nRead);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            CFileException::ThrowOsError(errno);
+        }
+        if (n == 0) break;
+        nRead += static_cast<UINT>(n);
+    }
+    return nRead;
+}
+
+void CFile::Write(const void* lpBuf, UINT nCount) {
+    if (m_fd < 0) ThrowWithPath(CFileException::invalidFile, EBADF);
+    bool bShort = false;
+    int nError = WriteAll(m_fd, lpBuf, nCount, bShort);
+    if (bShort) ThrowWithPath(CFileException::diskFull, ENOSPC);
+    if (nError != 0) ThrowWithPath(CFileException::OsErrorToCause(nError), nError);
+}
+
+ULONGLONG CFile::GetLength() const {
+    struct stat st;
+    if (m_fd < 0) CFileException::Throw(CFileException::invalidFile, EBADF);
+    if (::fstat(m_fd, &st) != 0) CFileException::ThrowOsError(errno);
+    return static_cast<ULONGLONG>(st.st_size);
+}
+
+void CFile::Flush() {
+    if (m_fd < 0) return;
+    if (::fsync(m_fd) != 0) ThrowWithPath(CFileException::OsErrorToCause(errno), errno);
+}
+
+void CFile::Close() {
+    if (m_fd < 0) return;
+    if (!m_strTargetOsName.empty()) {
+        Commit();
+        return;
+    }
+    int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0 && errno != EINTR) CFileException::ThrowOsError(errno);
+}
+
+void CFile::Commit() {
+    // Whatever fails, the destructor or the next Open removes the temporary file.
+    if (::fsync(m_fd) != 0) ThrowWithPath(CFileException::OsErrorToCause(errno), errno);
+    std::string temp = m_strTargetOsName + kTempSuffix;
+    if (::rename(temp.c_str(), m_strTargetOsName.c_str()) != 0)
+        ThrowWithPath(CFileException::OsErrorToCause(errno), errno);
+    m_strTargetOsName.clear();
+    CloseDescriptor();
+}
+
+void CFile::Abort() { CloseDescriptor(); }
+
+void CFile::Remove(LPCTSTR lpszFileName) {
+    if (::unlink(OsName(lpszFileName).c_str()) != 0) CFileException::ThrowOsError(errno);
+}
+
+void CFile::Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName) {
+    std::string from = OsName(lpszOldName);
+    std::string to = OsName(lpszNewName);
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+    if (errno != EINVAL && errno != ENOSYS) CFileException::ThrowOsError(errno);
+    // A file system without the no-replace rename: a hard link refuses an
+    // existing name just as well.
+    if (::link(from.c_str(), to.c_str()) != 0) CFileException::ThrowOsError(errno);
+    if (::unlink(from.c_str()) != 0) {
+        int nError = errno;
+        ::unlink(to.c_str());
+        CFileException::ThrowOsError(nError);
+    }
+}
+
+CStdioFile::~CStdioFile() {
+    if (m_fd >= 0 && !m_buffer.empty()) {
+        bool bShort = false;
+        WriteAll(m_fd, m_buffer.data(), m_buffer.size(), bShort);
+    }
+}
+
+BOOL CStdioFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
+    m_buffer.clear();
+    if (!CFile::Open(lpszFileName, nOpenFlags, pError)) return FALSE;
+    m_bText = (nOpenFlags & typeBinary) == 0;
+    return TRUE;
+}
+
+void CStdioFile::WriteString(LPCTSTR lpsz) {
+    if (lpsz) Write(lpsz, static_cast<UINT>(std::strlen(lpsz)));
+}
+
+void CStdioFile::Write(const void* lpBuf, UINT nCount) {
+    if (m_fd < 0) ThrowWithPath(CFileException::diskFull, EBADF);
+    const char* p = static_cast<const char*>(lpBuf);
+    const char* end = p + nCount;
+    while (m_bText && p < end) {
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        if (!lf) break;
+        Put(p, static_cast<size_t>(lf - p));
+        Put("\r\n", 2);
+        p = lf + 1;
+    }
+    Put(p, static_cast<size_t>(end - p));
+}
+
+void CStdioFile::Put(const char* p, size_t n) {
+    m_buffer.append(p, n);
+    if (m_buffer.size() >= kStreamBuffer) Flush();
+}
+
+void CStdioFile::Flush() {
+    if (m_fd < 0 || m_buffer.empty()) return;
+    bool bShort = false;
+    int nError = WriteAll(m_fd, m_buffer.data(), m_buffer.size(), bShort);
+    // What did not go out is lost either way; a second attempt would only
+    // report the same failure again from the destructor.
+    m_buffer.clear();
+    if (bShort || nError != 0) ThrowWithPath(CFileException::diskFull, bShort ? ENOSPC : nError);
+}
+
+void CStdioFile::Close() {
+    if (m_fd < 0) return;
+    Flush();
+    try {
+        CFile::Close();
+    } catch (CFileException& e) {
+        // A stream reports every failure of its closing as a full disk.
+        e.m_cause = CFileException::diskFull;
+        e.m_strFileName = m_strFilePath;
+        throw;
+    }
+}
+
+void CStdioFile::Abort() {
+    m_buffer.clear();
+    CFile::Abort();
+}
+
+int _access(LPCTSTR lpszPath, int nMode) { return ::access(OsName(lpszPath).c_str(), nMode & 6) == 0 ? 0 : -1; }
