@@ -1,0 +1,92 @@
+// Snapshot files of an entry named N, in the working directory: the fresh
+// snapshot "N.dat" written by each check, and the baseline "N.htc" it is
+// compared with. Both hold the page text up to its first NUL, LF stored as
+// CR LF.
+#include <cstring>
+#include <vector>
+
+#include "engine/HttpFetcher.h"
+#include "engine/WatchEntry.h"
+#include "engine/WatchHost.h"
+#include "platform/base/Mbs.h"
+#include "platform/file/File.h"
+#include "res/Texts.h"
+
+namespace {
+
+// A snapshot must stay in the working directory and must not be the list
+// file. An entry name with a '/' would lead elsewhere ('/' is never a trail
+// byte in code page 932, so a byte search finds only real separators), and
+// the directory's own names "." and ".." are no entry names.
+BOOL IsSnapshotName(LPCTSTR lpszFileName) {
+    if (std::strchr(lpszFileName, '/') || std::strcmp(lpszFileName, TXT_LIST_FILE) == 0) return FALSE;
+    const char* pDot = std::strrchr(lpszFileName, '.');
+    size_t nStem = pDot ? static_cast<size_t>(pDot - lpszFileName) : std::strlen(lpszFileName);
+    std::string stem(lpszFileName, nStem);
+    return std::strcmp(lpszFileName, ".") != 0 && std::strcmp(lpszFileName, "..") != 0 && stem != "." &&
+           stem != "..";
+}
+
+std::vector<char> ReadWhole(CFile& file) {
+    std::vector<char> text(static_cast<size_t>(file.GetLength()) + 1, '\0');
+    file.Read(text.data(), static_cast<UINT>(text.size() - 1));
+    return text;
+}
+
+}  // namespace
+
+BOOL CWatchHost::FetchToFile(LPCTSTR url, LPCTSTR fileName) {
+    if (!IsSnapshotName(fileName)) return FALSE;
+
+    CHttpFetcher fetcher;
+    fetcher.SetFailureText(CString(TXT_FAILURE_MARKER));
+    CString strBody = fetcher.Fetch(CString(url));
+    if (_mbscmp(strBody, TXT_FAILURE_MARKER) == 0) return FALSE;
+
+    CStdioFile file;
+    if (!file.Open(fileName, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) return FALSE;
+    file.WriteString(strBody);
+    file.Close();
+    return TRUE;
+}
+
+BOOL CWatchHost::FetchBaseline(CWatchEntry* pEntry) {
+    CString strBaseline;
+    strBaseline.Format(TXT_FMT_BASELINE, pEntry->m_szName);
+    return FetchToFile(pEntry->m_szUrl, strBaseline);
+}
+
+int CWatchHost::CompareSnapshots(CWatchEntry* pEntry) {
+    CString strBaseline;
+    CString strFresh;
+    strBaseline.Format(TXT_FMT_BASELINE, pEntry->m_szName);
+    strFresh.Format(TXT_FMT_FRESH, pEntry->m_szName);
+    if (!IsSnapshotName(strBaseline) || !IsSnapshotName(strFresh)) return 2;
+
+    CFile baseline;
+    BOOL bBaseline = baseline.Open(strBaseline, CFile::typeBinary | CFile::modeRead);
+    if (!bBaseline) {
+        // A baseline that exists but is held elsewhere also lands here: the
+        // rename then meets it and fails.
+        if (_access(strFresh, 0) == 0) {
+            CFile::Rename(strFresh, strBaseline);
+            return 0;
+        }
+        if (!FetchToFile(pEntry->m_szUrl, strBaseline)) return 2;
+    }
+
+    // Without a baseline before, the fresh snapshot was found missing above.
+    CFile fresh;
+    if (!bBaseline || !fresh.Open(strFresh, CFile::typeBinary | CFile::modeRead))
+        return FetchToFile(pEntry->m_szUrl, strFresh) ? 0 : 2;
+
+    std::vector<char> baselineText = ReadWhole(baseline);
+    std::vector<char> freshText = ReadWhole(fresh);
+    baseline.Close();
+    fresh.Close();
+
+    if (_mbscmp(baselineText.data(), freshText.data()) == 0) return 0;
+    CFile::Remove(strBaseline);
+    CFile::Rename(strFresh, strBaseline);
+    return 1;
+}
