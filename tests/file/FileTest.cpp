@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "platform/base/CodePage.h"
+#include "platform/file/File.h"
+#include "tests/file/WorkDir.h"
+
+namespace {
+
+using testfiles::FileSizeLimit;
+
+const UINT kTextCreate = CFile::typeText | CFile::modeCreate | CFile::modeWrite;     // 20481
+const UINT kBinaryCreate = CFile::typeBinary | CFile::modeCreate | CFile::modeWrite; // 36865
+const UINT kBinaryRead = CFile::typeBinary | CFile::modeRead;                        // 0x8000
+
+class FileTest : public testfiles::WorkDirTest {};
+
+struct StreamCase {
+    const char* name;
+    UINT flags;
+    std::string text;  // passed to WriteString, so cut at its first NUL
+    std::string stored;
+};
+
+TEST_F(FileTest, StreamStoresTextUpToNulWithLfAsCrLf) {
+    std::string longText;
+    for (int i = 0; i < 3000; ++i) longText += "ab\n";  // crosses the stream's buffer several times
+    std::string longStored;
+    for (int i = 0; i < 3000; ++i) longStored += "ab\r\n";
+
+    const StreamCase cases[] = {
+        {"lf", kTextCreate, "a\nb\n", "a\r\nb\r\n"},
+        {"cr kept", kTextCreate, "a\r\nb\rc", "a\r\r\nb\rc"},
+        {"nul ends", kTextCreate, std::string("ab\0c\nd", 6), "ab"},
+        {"nul first", kTextCreate, std::string("\0x", 2), ""},
+        {"double-byte", kTextCreate, "\x95\x5c\n\x82\xa0", "\x95\x5c\r\n\x82\xa0"},
+        {"binary stream", kBinaryCreate, "a\nb", "a\nb"},
+        {"long", kTextCreate, longText, longStored},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStdioFile file;
+        ASSERT_TRUE(file.Open("s.txt", c.flags));
+        file.WriteString(c.text.c_str());
+        file.Close();
+        EXPECT_EQ(ReadBytes("s.txt"), c.stored);
+    }
+}
+
+TEST_F(FileTest, CreateEmptiesAnExistingFile) {
+    WriteBytes("f", "old text");
+    CStdioFile file;
+    ASSERT_TRUE(file.Open("f", kTextCreate));
+    file.WriteString("new");
+    file.Close();
+    EXPECT_EQ(ReadBytes("f"), "new");
+}
+
+TEST_F(FileTest, NoSharingWhileOpen) {
+    WriteBytes("f", "held");
+    CFile first;
+    ASSERT_TRUE(first.Open("f", kBinaryRead));
+
+    CFile second;
+    CFileException error;
+    EXPECT_FALSE(second.Open("f", kBinaryRead, &error));
+    EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
+    // A creating open that fails must not have emptied the holder's file.
+    CStdioFile writer;
+    EXPECT_FALSE(writer.Open("f", kTextCreate));
+    EXPECT_EQ(ReadBytes("f"), "held");
+
+    first.Close();
+    EXPECT_TRUE(second.Open("f", kBinaryRead));
+}
+
+TEST_F(FileTest, DestructorReleasesTheFile) {
+    WriteBytes("f", "x");
+    {
+        CFile first;
+        ASSERT_TRUE(first.Open("f", kBinaryRead));
+    }
+    CFile second;
+    EXPECT_TRUE(second.Open("f", kBinaryRead));
+}
+
+TEST_F(FileTest, ReadAndLength) {
+    WriteBytes("f", "hello");
+    CFile file;
+    ASSERT_TRUE(file.Open("f", kBinaryRead));
+    EXPECT_EQ(file.GetLength(), 5u);
+    char buf[8] = {};
+    EXPECT_EQ(file.Read(buf, sizeof buf), 5u);
+    EXPECT_EQ(std::string(buf), "hello");
+    EXPECT_EQ(file.Read(buf, sizeof buf), 0u);
+}
+
+TEST_F(FileTest, OpenFailuresReturnFalse) {
+    ::mkdir("folder", 0700);
+    struct Case {
+        const char* name;
+        UINT flags;
+        int cause;
+    } const cases[] = {
+        {"missing", kBinaryRead, CFileException::fileNotFound},
+        {"folder", kBinaryRead, CFileException::accessDenied},
+        {"folder", kBinaryCreate, CFileException::accessDenied},
+        {"no/such/dir", kBinaryCreate, CFileException::fileNotFound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFile file;
+        CFileException error;
+        EXPECT_FALSE(file.Open(c.name, c.flags, &error));
+        EXPECT_EQ(error.m_cause, c.cause);
+        EXPECT_EQ(std::string(error.m_strFileName), Dir() + "/" + c.name);
+    }
+}
+
+TEST_F(FileTest, RenameNeverReplaces) {
+    WriteBytes("old", "1");
+    WriteBytes("new", "2");
+    try {
+        CFile::Rename("old", "new");
+        FAIL() << "rename replaced an existing file";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_cause, CFileException::accessDenied);
+        EXPECT_TRUE(e.m_strFileName.IsEmpty());
+    }
+    EXPECT_EQ(ReadBytes("old"), "1");
+    EXPECT_EQ(ReadBytes("new"), "2");
+
+    CFile::Rename("old", "other");
+    EXPECT_FALSE(Exists("old"));
+    EXPECT_EQ(ReadBytes("other"), "1");
+}
+
+TEST_F(FileTest, RemoveOfMissingFileThrowsNotFound) {
+    try {
+        CFile::Remove("missing");
+        FAIL() << "no exception";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
+        EXPECT_TRUE(e.m_strFileName.IsEmpty());
+    }
+    WriteBytes("present", "");
+    CFile::Remove("present");
+    EXPECT_FALSE(Exists("present"));
+}
+
+TEST_F(FileTest, DoubleByteNamesReachTheDiskAsUtf8) {
+    // 0x5C is the trail byte of "表": it must not be taken for a separator.
+    const std::string name = cp932::FromUtf8("表示テスト.dat");
+    const std::string renamed = cp932::FromUtf8("更新.htc");
+    ASSERT_EQ(name.substr(0, 2), "\x95\x5c");
+
+    CStdioFile file;
+    ASSERT_TRUE(file.Open(name.c_str(), kTextCreate));
+    file.WriteString("x");
+    file.Close();
+    EXPECT_EQ(List(), std::vector<std::string>{"表示テスト.dat"});
+    EXPECT_EQ(_access(name.c_str(), 0), 0);
+
+    CFile::Rename(name.c_str(), renamed.c_str());
+    EXPECT_EQ(List(), std::vector<std::string>{"更新.htc"});
+    EXPECT_EQ(_access(name.c_str(), 0), -1);
+    CFile::Remove(renamed.c_str());
+    EXPECT_TRUE(List().empty());
+}
+
+TEST_F(FileTest, FullDiskNamesTheFile) {
+    const std::string text(100, 'x');
+    FileSizeLimit limit(10);
+    {
+        CStdioFile stream;
+        ASSERT_TRUE(stream.Open("stream.txt", kTextCreate));
+        stream.WriteString(text.c_str());  // still in the buffer
+        try {
+            stream.Close();
+            FAIL() << "no exception";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_cause, CFileException::diskFull);
+            EXPECT_EQ(std::string(e.m_strFileName), Dir() + "/stream.txt");
+        }
+    }
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open("plain.bin", kBinaryCreate));
+        try {
+            file.Write(text.data(), static_cast<UINT>(text.size()));
+            FAIL() << "no exception";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_cause, CFileException::diskFull);
+            EXPECT_EQ(std::string(e.m_strFileName), Dir() + "/plain.bin");
+        }
+    }
+}
+
+TEST_F(FileTest, ReplaceTakesEffectOnlyOnClose) {
+    WriteBytes("list", "earlier");
+    const UINT flags = kBinaryCreate | CFile::modeReplace;
+    {
+        CFile abandoned;
+        ASSERT_TRUE(abandoned.Open("list", flags));
+        abandoned.Write("half", 4);
+    }
+    EXPECT_EQ(ReadBytes("list"), "earlier");
+    EXPECT_EQ(List(), std::vector<std::string>{"list"});
+
+    {
+        FileSizeLimit limit(3);
+        CFile failing;
+        ASSERT_TRUE(failing.Open("list", flags));
+        try {
+            failing.Write("too long", 8);
+            FAIL() << "no exception";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_cause, CFileException::diskFull);
+            EXPECT_EQ(std::string(e.m_strFileName), Dir() + "/list");
+        }
+    }
+    EXPECT_EQ(ReadBytes("list"), "earlier");
+    EXPECT_EQ(List(), std::vector<std::string>{"list"});
+
+    CFile file;
+    ASSERT_TRUE(file.Open("list", flags));
+    file.Write("later", 5);
+    EXPECT_EQ(ReadBytes("list"), "earlier");
+    file.Close();
+    EXPECT_EQ(ReadBytes("list"), "later");
+    EXPECT_EQ(List(), std::vector<std::string>{"list"});
+}
+
+TEST_F(FileTest, ReplaceRespectsAHolderOfTheFile) {
+    WriteBytes("list", "held");
+    CFile holder;
+    ASSERT_TRUE(holder.Open("list", kBinaryRead));
+    CFile file;
+    EXPECT_FALSE(file.Open("list", kBinaryCreate | CFile::modeReplace));
+    EXPECT_EQ(List(), std::vector<std::string>{"list"});
+}
+
+TEST_F(FileTest, AccessTellsExistence) {
+    WriteBytes("here", "");
+    EXPECT_EQ(_access("here", 0), 0);
+    EXPECT_EQ(_access("gone", 0), -1);
+}
+
+}  // namespace
