@@ -38,17 +38,18 @@ std::string Trim(const std::string& s) {
 // A request larger than this is not a test's request; stop reading rather than grow.
 constexpr size_t kMaxHead = 64 * 1024;
 
-} // namespace
+}  // namespace
 
 std::string HttpRequest::Header(const std::string& name) const {
     const std::string want = Lower(name);
-    size_t pos = raw.find("\r\n"); // skip the request line
+    size_t pos = raw.find("\r\n");  // skip the request line
     while (pos != std::string::npos) {
         pos += 2;
         const size_t end = raw.find("\r\n", pos);
         const std::string line = raw.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
         const size_t colon = line.find(':');
-        if (colon != std::string::npos && Lower(Trim(line.substr(0, colon))) == want) return Trim(line.substr(colon + 1));
+        if (colon != std::string::npos && Lower(Trim(line.substr(0, colon))) == want)
+            return Trim(line.substr(colon + 1));
         pos = end;
     }
     return "";
@@ -63,7 +64,7 @@ struct HttpServer::Impl {
     std::atomic<bool> m_bStopping{false};
     std::thread m_acceptThread;
 
-    mutable std::mutex m_mutex; // guards everything below
+    mutable std::mutex m_mutex;  // guards everything below
     std::map<std::string, Handler> m_handlers;
     std::vector<HttpRequest> m_requests;
     std::set<int> m_openFds;
@@ -96,8 +97,7 @@ HttpServer::HttpServer() : m_pImpl(std::make_unique<Impl>()) {
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = 0;
     socklen_t len = sizeof addr;
-    if (::bind(s.m_listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(s.m_listenFd, 64) != 0 ||
+    if (::bind(s.m_listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(s.m_listenFd, 64) != 0 ||
         ::getsockname(s.m_listenFd, reinterpret_cast<sockaddr*>(&addr), &len) != 0 ||
         ::pipe2(s.m_wakePipe, O_CLOEXEC) != 0) {
         ::close(s.m_listenFd);
@@ -158,6 +158,9 @@ bool HttpServer::Impl::ReadRequest(int fd, HttpRequest& req) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         buf.append(chunk, static_cast<size_t>(n));
+        // Something that is no HTTP (a TLS hello, say) is dropped at once, as a
+        // plain server would, rather than waited on.
+        if (!std::isupper(static_cast<unsigned char>(buf[0]))) return false;
     }
     req.raw = buf.substr(0, headEnd + 4);
     const std::string line = req.raw.substr(0, req.raw.find("\r\n"));
@@ -237,4 +240,4 @@ int HttpServer::RequestCount(const std::string& path) const {
                                           [&](const HttpRequest& r) { return r.path == path; }));
 }
 
-} // namespace testsupport
+}  // namespace testsupport

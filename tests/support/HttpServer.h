@@ -11,27 +11,27 @@
 namespace testsupport {
 
 struct HttpRequest {
-    std::string method, path, raw; // raw = request line + headers
+    std::string method, path, raw;  // raw = request line + headers
     // Value of the first header with that name (case-insensitive), trimmed; "" if none.
     std::string Header(const std::string& name) const;
 };
 
-class HttpServer { // raw-socket HTTP/1.1 server on 127.0.0.1, own thread(s)
+class HttpServer {  // raw-socket HTTP/1.1 server on 127.0.0.1, own thread(s)
 public:
-    HttpServer();  // listens on 127.0.0.1:ephemeral
-    ~HttpServer(); // stops, joins, closes all sockets
+    HttpServer();   // listens on 127.0.0.1:ephemeral
+    ~HttpServer();  // stops, joins, closes all sockets
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
 
     int Port() const;
-    std::string Url(const std::string& path) const; // "http://127.0.0.1:<port><path>"
+    std::string Url(const std::string& path) const;  // "http://127.0.0.1:<port><path>"
     // 200 OK with Content-Length and the body, for GET path.
     void SetPage(const std::string& path, const std::string& body);
     // Exactly these bytes are written, then the connection is closed.
     void SetRaw(const std::string& path, const std::string& bytes);
     // Full control: the handler gets the connected socket fd and the request.
     void SetHandler(const std::string& path, std::function<void(int fd, const HttpRequest&)> h);
-    std::vector<HttpRequest> Requests() const; // every request received, in order
+    std::vector<HttpRequest> Requests() const;  // every request received, in order
     int RequestCount(const std::string& path) const;
 
     // Writes all of the bytes to fd; false when the peer went away.
@@ -42,4 +42,4 @@ private:
     std::unique_ptr<Impl> m_pImpl;
 };
 
-} // namespace testsupport
+}  // namespace testsupport

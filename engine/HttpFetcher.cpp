@@ -1,0 +1,108 @@
+#include "engine/HttpFetcher.h"
+
+#include <algorithm>
+#include <cctype>
+#include <new>
+#include <vector>
+
+#include "platform/base/Exception.h"
+#include "res/Texts.h"
+
+namespace {
+
+// The largest body a page may have. A larger one, or a Content-Length that
+// announces one, is a failed fetch rather than a reason to run out of memory.
+const long long MAX_BODY = 64LL * 1024 * 1024;
+
+// Bytes asked of one read: the buffer grows by at most this much beyond what
+// has arrived, whatever length the server announced.
+const DWORD READ_CHUNK = 64 * 1024;
+
+// Content-Length read as atol reads it: white space, a sign, digits up to the
+// first non-digit. Saturates past MAX_BODY so that no digit string overflows.
+long long ParseLength(LPCTSTR psz) {
+    while (std::isspace(static_cast<unsigned char>(*psz))) ++psz;
+    bool bNegative = false;
+    if (*psz == '+' || *psz == '-') bNegative = *psz++ == '-';
+    long long n = 0;
+    for (; std::isdigit(static_cast<unsigned char>(*psz)); ++psz) n = std::min(n * 10 + (*psz - '0'), MAX_BODY + 1);
+    return bNegative ? -n : n;
+}
+
+// Closes the request handle on every way out of Fetch, the out-of-memory
+// exception included.
+class CRequestHandle {
+public:
+    explicit CRequestHandle(HINTERNET hRequest) : m_hRequest(hRequest) {}
+    ~CRequestHandle() {
+        if (m_hRequest != nullptr) InternetCloseHandle(m_hRequest);
+    }
+    CRequestHandle(const CRequestHandle&) = delete;
+    CRequestHandle& operator=(const CRequestHandle&) = delete;
+    operator HINTERNET() const { return m_hRequest; }
+
+private:
+    HINTERNET m_hRequest;
+};
+
+// Reads the body until nLimit bytes have come or the transfer ends. The buffer
+// only ever grows to hold bytes that are asked for next, never past nLimit.
+void ReadBody(HINTERNET hRequest, size_t nLimit, std::vector<char>& body) {
+    size_t nTotal = 0;
+    while (nTotal < nLimit) {
+        const size_t nWant = std::min<size_t>(READ_CHUNK, nLimit - nTotal);
+        if (nTotal + nWant > body.capacity())
+            body.reserve(std::min(nLimit, std::max(nTotal + nWant, 2 * body.capacity())));
+        body.resize(nTotal + nWant);
+        DWORD dwRead = 0;
+        InternetReadFile(hRequest, body.data() + nTotal, static_cast<DWORD>(nWant), &dwRead);
+        nTotal += dwRead;
+        if (dwRead == 0) break;
+    }
+    body.resize(nTotal);
+}
+
+}  // namespace
+
+CHttpFetcher::CHttpFetcher() : m_hInternet(nullptr) {
+    m_hInternet = InternetOpenA(TXT_USER_AGENT, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+}
+
+CHttpFetcher::~CHttpFetcher() {
+    if (m_hInternet != nullptr) InternetCloseHandle(m_hInternet);
+}
+
+void CHttpFetcher::SetFailureText(CString strFailure) { m_strFailure = strFailure; }
+
+CString CHttpFetcher::Fetch(const CString& strUrl) {
+    CString strResult = m_strFailure;
+
+    CRequestHandle hRequest(InternetOpenUrlA(m_hInternet, strUrl, nullptr, 0, 0, 0));
+    if (hRequest == nullptr) return strResult;
+
+    // A page sent without a length (chunked, or ended by closing) is read to
+    // its end; one whose length is announced is read up to that length.
+    char szLength[32];
+    DWORD dwLength = sizeof szLength;
+    size_t nLimit;
+    if (HttpQueryInfoA(hRequest, HTTP_QUERY_CONTENT_LENGTH, szLength, &dwLength, nullptr)) {
+        const long long n = ParseLength(szLength);
+        if (n <= 0 || n > MAX_BODY) return strResult;
+        nLimit = static_cast<size_t>(n);
+    } else if (dwLength == 0) {
+        nLimit = static_cast<size_t>(MAX_BODY) + 1;
+    } else {
+        return strResult;  // a length that does not fit the buffer
+    }
+
+    // The buffers stand where the framework's own would, which report
+    // exhausted memory by its exception.
+    try {
+        std::vector<char> body;
+        ReadBody(hRequest, nLimit, body);
+        if (body.empty() || body.size() > static_cast<size_t>(MAX_BODY)) return strResult;
+        return CString(body.data(), static_cast<int>(body.size()));
+    } catch (const std::bad_alloc&) {
+        AfxThrowMemoryException();
+    }
+}

@@ -1,0 +1,337 @@
+#include "platform/inet/Inet.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr DWORD kDefaultConnectMs = 30000;
+constexpr DWORD kDefaultStallMs = 60000;
+std::atomic<DWORD> g_connectMs{kDefaultConnectMs};
+std::atomic<DWORD> g_stallMs{kDefaultStallMs};
+
+// Bytes that arrived while no read was waiting for them. Past this much the
+// transfer is paused until the caller reads, so a server cannot make us hold
+// what the caller never asked for.
+constexpr size_t kPendingCap = 256 * 1024;
+
+bool GlobalInit() {
+    static const bool bOk = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return bOk;
+}
+
+struct EasyCleanup {
+    void operator()(CURL* p) const { curl_easy_cleanup(p); }
+};
+struct MultiCleanup {
+    void operator()(CURLM* p) const { curl_multi_cleanup(p); }
+};
+
+bool IEquals(const std::string& a, const char* b) {
+    const size_t n = std::strlen(b);
+    if (a.size() != n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string Trim(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return "";
+    const auto e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+class Handle {
+public:
+    virtual ~Handle() = default;
+};
+
+class Session : public Handle {
+public:
+    explicit Session(std::string agent) : m_agent(std::move(agent)) {}
+    const std::string& Agent() const { return m_agent; }
+
+private:
+    std::string m_agent;
+};
+
+// One GET driven through a multi handle of its own, so that opening can return
+// at the response headers and each read can pull only as much as it wants.
+class Request : public Handle {
+public:
+    ~Request() override {
+        if (m_multi && m_easy) curl_multi_remove_handle(m_multi.get(), m_easy.get());
+    }
+
+    bool Open(const std::string& agent, const char* url);
+    // Content-Length of the final response, if it had one.
+    const std::string* ContentLength() const { return m_bHasLength ? &m_length : nullptr; }
+    BOOL Read(char* dest, size_t n, size_t& got);
+
+private:
+    static size_t OnHeader(char* p, size_t size, size_t nitems, void* self);
+    static size_t OnBody(char* p, size_t size, size_t nitems, void* self);
+    template <typename Pred>
+    void Pump(Pred ready);
+    void Finish(CURLcode result) {
+        m_bDone = true;
+        m_result = result;
+    }
+    bool Failed() const { return m_bDone && m_result != CURLE_OK; }
+
+    std::unique_ptr<CURLM, MultiCleanup> m_multi;
+    std::unique_ptr<CURL, EasyCleanup> m_easy;
+    std::chrono::milliseconds m_stall{0};
+    Clock::time_point m_lastProgress;
+
+    // The header block being received; a redirect or 1xx block is replaced by the next one.
+    int m_status = 0;
+    bool m_bHasLocation = false;
+    bool m_bHasLength = false;
+    std::string m_length;
+    bool m_bFinalHeaders = false;
+
+    std::string m_pending;
+    char* m_pDest = nullptr;  // a read waiting for bytes, written to directly
+    size_t m_nDestRoom = 0;
+    bool m_bPaused = false;
+    bool m_bDone = false;
+    CURLcode m_result = CURLE_OK;
+};
+
+size_t Request::OnHeader(char* p, size_t size, size_t nitems, void* self) {
+    Request& r = *static_cast<Request*>(self);
+    const size_t n = size * nitems;
+    r.m_lastProgress = Clock::now();
+    if (r.m_bFinalHeaders) return n;  // trailers of a chunked body
+    const std::string line(p, n);
+    if (line.compare(0, 5, "HTTP/") == 0) {
+        const size_t sp = line.find(' ');
+        r.m_status = sp == std::string::npos ? 0 : std::atoi(line.c_str() + sp + 1);
+        r.m_bHasLocation = r.m_bHasLength = false;
+        r.m_length.clear();
+        return n;
+    }
+    if (line == "\r\n" || line == "\n") {
+        // libcurl follows a redirect that names a Location; anything else but an
+        // interim 1xx is the response the caller gets.
+        const bool bInterim = r.m_status < 200;
+        const bool bRedirect = r.m_status >= 300 && r.m_status < 400 && r.m_bHasLocation;
+        if (!bInterim && !bRedirect) r.m_bFinalHeaders = true;
+        return n;
+    }
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos) return n;
+    const std::string name = Trim(line.substr(0, colon));
+    if (IEquals(name, "Location")) {
+        r.m_bHasLocation = true;
+    } else if (IEquals(name, "Content-Length") && !r.m_bHasLength) {
+        r.m_bHasLength = true;
+        r.m_length = Trim(line.substr(colon + 1));
+    }
+    return n;
+}
+
+size_t Request::OnBody(char* p, size_t size, size_t nitems, void* self) {
+    Request& r = *static_cast<Request*>(self);
+    size_t n = size * nitems;
+    if (r.m_pending.size() >= kPendingCap) {
+        r.m_bPaused = true;
+        return CURL_WRITEFUNC_PAUSE;
+    }
+    r.m_lastProgress = Clock::now();
+    r.m_bFinalHeaders = true;  // a body can only follow the headers of the final response
+    if (r.m_pDest && r.m_pending.empty()) {
+        const size_t take = std::min(n, r.m_nDestRoom);
+        std::memcpy(r.m_pDest, p, take);
+        r.m_pDest += take;
+        r.m_nDestRoom -= take;
+        p += take;
+        n -= take;
+    }
+    r.m_pending.append(p, n);
+    return size * nitems;
+}
+
+// Drives the transfer until ready() holds, it ends, or it stalls. A stall ends
+// the transfer as if the server had closed the connection.
+template <typename Pred>
+void Request::Pump(Pred ready) {
+    while (!m_bDone && !ready()) {
+        int running = 0;
+        if (curl_multi_perform(m_multi.get(), &running) != CURLM_OK) {
+            Finish(CURLE_RECV_ERROR);
+            return;
+        }
+        int queued = 0;
+        while (CURLMsg* msg = curl_multi_info_read(m_multi.get(), &queued))
+            if (msg->msg == CURLMSG_DONE) Finish(msg->data.result);
+        if (m_bDone || ready()) return;
+
+        const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_lastProgress);
+        if (idle >= m_stall) {
+            Finish(CURLE_OPERATION_TIMEDOUT);
+            return;
+        }
+        const int waitMs = static_cast<int>(std::min<long long>((m_stall - idle).count(), 1000));
+        if (curl_multi_poll(m_multi.get(), nullptr, 0, waitMs, nullptr) != CURLM_OK) {
+            Finish(CURLE_RECV_ERROR);
+            return;
+        }
+    }
+}
+
+bool Request::Open(const std::string& agent, const char* url) {
+    m_multi.reset(curl_multi_init());
+    m_easy.reset(curl_easy_init());
+    if (!m_multi || !m_easy) return false;
+    CURL* e = m_easy.get();
+    const CURLcode codes[] = {
+        curl_easy_setopt(e, CURLOPT_URL, url),
+        curl_easy_setopt(e, CURLOPT_USERAGENT, agent.c_str()),
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L),
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https"),
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"),
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L),
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L),
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L),
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L),
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(g_connectMs.load())),
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L),
+        // A proxy's answer to CONNECT is no response of ours.
+        curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L),
+        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Request::OnHeader),
+        curl_easy_setopt(e, CURLOPT_HEADERDATA, this),
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Request::OnBody),
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, this),
+    };
+    if (std::any_of(std::begin(codes), std::end(codes), [](CURLcode c) { return c != CURLE_OK; })) return false;
+    if (curl_multi_add_handle(m_multi.get(), e) != CURLM_OK) {
+        m_easy.reset();  // never added, so the destructor must not remove it
+        return false;
+    }
+    m_stall = std::chrono::milliseconds(g_stallMs.load());
+    m_lastProgress = Clock::now();
+    Pump([this] { return m_bFinalHeaders; });
+    // A transfer that breaks or stalls in the body still had its response.
+    return m_bFinalHeaders || (m_bDone && m_result == CURLE_OK);
+}
+
+BOOL Request::Read(char* dest, size_t n, size_t& got) {
+    got = 0;
+    if (n == 0) return TRUE;
+    for (;;) {
+        const size_t take = std::min(n - got, m_pending.size());
+        std::memcpy(dest + got, m_pending.data(), take);
+        m_pending.erase(0, take);
+        got += take;
+        if (got == n || m_bDone) break;
+        // Nothing is pending now, so new bytes may go straight to the caller.
+        m_pDest = dest + got;
+        m_nDestRoom = n - got;
+        // Time spent with our caller, between reads, is no stall of the server.
+        m_lastProgress = Clock::now();
+        if (m_bPaused) {
+            m_bPaused = false;
+            if (curl_easy_pause(m_easy.get(), CURLPAUSE_CONT) != CURLE_OK) Finish(CURLE_RECV_ERROR);
+        }
+        Pump([this] { return m_nDestRoom == 0; });
+        got = n - m_nDestRoom;
+        m_pDest = nullptr;
+        m_nDestRoom = 0;
+    }
+    return got > 0 || !Failed() ? TRUE : FALSE;
+}
+
+std::mutex g_handlesMutex;
+std::unordered_map<HINTERNET, std::unique_ptr<Handle>>& Handles() {
+    static std::unordered_map<HINTERNET, std::unique_ptr<Handle>> handles;
+    return handles;
+}
+
+HINTERNET Register(std::unique_ptr<Handle> h) {
+    HINTERNET key = h.get();
+    std::lock_guard<std::mutex> lock(g_handlesMutex);
+    Handles().emplace(key, std::move(h));
+    return key;
+}
+
+template <typename T>
+T* Lookup(HINTERNET h) {
+    if (!h) return nullptr;
+    std::lock_guard<std::mutex> lock(g_handlesMutex);
+    auto it = Handles().find(h);
+    return it == Handles().end() ? nullptr : dynamic_cast<T*>(it->second.get());
+}
+
+}  // namespace
+
+HINTERNET InternetOpenA(LPCSTR lpszAgent, DWORD, LPCSTR, LPCSTR, DWORD) {
+    if (!GlobalInit()) return nullptr;
+    return Register(std::make_unique<Session>(lpszAgent ? lpszAgent : ""));
+}
+
+HINTERNET InternetOpenUrlA(HINTERNET hInternet, LPCSTR lpszUrl, LPCSTR, DWORD, DWORD, uintptr_t) {
+    Session* session = Lookup<Session>(hInternet);
+    if (!session || !lpszUrl || !*lpszUrl) return nullptr;
+    auto request = std::make_unique<Request>();
+    if (!request->Open(session->Agent(), lpszUrl)) return nullptr;
+    return Register(std::move(request));
+}
+
+BOOL HttpQueryInfoA(HINTERNET hRequest, DWORD dwInfoLevel, void* lpBuffer, DWORD* lpdwBufferLength, DWORD*) {
+    Request* request = Lookup<Request>(hRequest);
+    if (!request || !lpBuffer || !lpdwBufferLength || dwInfoLevel != HTTP_QUERY_CONTENT_LENGTH) return FALSE;
+    const std::string* value = request->ContentLength();
+    if (!value) {
+        *lpdwBufferLength = 0;
+        return FALSE;
+    }
+    if (value->size() + 1 > *lpdwBufferLength) {
+        *lpdwBufferLength = static_cast<DWORD>(value->size() + 1);
+        return FALSE;
+    }
+    std::memcpy(lpBuffer, value->c_str(), value->size() + 1);
+    *lpdwBufferLength = static_cast<DWORD>(value->size());
+    return TRUE;
+}
+
+BOOL InternetReadFile(HINTERNET hFile, void* lpBuffer, DWORD dwNumberOfBytesToRead, DWORD* lpdwNumberOfBytesRead) {
+    Request* request = Lookup<Request>(hFile);
+    if (lpdwNumberOfBytesRead) *lpdwNumberOfBytesRead = 0;
+    if (!request || !lpdwNumberOfBytesRead || (!lpBuffer && dwNumberOfBytesToRead > 0)) return FALSE;
+    size_t got = 0;
+    const BOOL bOk = request->Read(static_cast<char*>(lpBuffer), dwNumberOfBytesToRead, got);
+    *lpdwNumberOfBytesRead = static_cast<DWORD>(got);
+    return bOk;
+}
+
+BOOL InternetCloseHandle(HINTERNET hInternet) {
+    std::unique_ptr<Handle> owned;
+    {
+        std::lock_guard<std::mutex> lock(g_handlesMutex);
+        auto it = Handles().find(hInternet);
+        if (!hInternet || it == Handles().end()) return FALSE;
+        owned = std::move(it->second);
+        Handles().erase(it);
+    }
+    return TRUE;  // the handle's transfer is torn down outside the lock
+}
+
+void InetSetTimeouts(DWORD dwConnectMs, DWORD dwStallMs) {
+    g_connectMs = dwConnectMs ? dwConnectMs : kDefaultConnectMs;
+    g_stallMs = dwStallMs ? dwStallMs : kDefaultStallMs;
+}

@@ -1,0 +1,173 @@
+// The Internet client layer on its own: handle safety, the Content-Length
+// query, and reads that block for what was asked and no more.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <future>
+#include <string>
+
+#include "platform/inet/Inet.h"
+#include "tests/support/HttpServer.h"
+
+using testsupport::HttpRequest;
+using testsupport::HttpServer;
+
+namespace {
+
+class NoProxyEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        setenv("no_proxy", "127.0.0.1,localhost,::1", 1);
+        setenv("NO_PROXY", "127.0.0.1,localhost,::1", 1);
+    }
+};
+const auto* const g_env = ::testing::AddGlobalTestEnvironment(new NoProxyEnvironment);
+
+class InetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InetSetTimeouts(5000, 5000);
+        m_hSession = InternetOpenA("agent", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+        ASSERT_NE(m_hSession, nullptr);
+    }
+    void TearDown() override {
+        EXPECT_TRUE(InternetCloseHandle(m_hSession));
+        InetSetTimeouts(0, 0);
+    }
+    HINTERNET Open(const std::string& path) {
+        return InternetOpenUrlA(m_hSession, m_server.Url(path).c_str(), nullptr, 0, 0, 0);
+    }
+
+    HttpServer m_server;
+    HINTERNET m_hSession = nullptr;
+};
+
+TEST_F(InetTest, NullAndClosedHandlesFailQuietly) {
+    m_server.SetPage("/p", "body");
+    HINTERNET hClosed = Open("/p");
+    ASSERT_NE(hClosed, nullptr);
+    ASSERT_TRUE(InternetCloseHandle(hClosed));
+
+    for (HINTERNET h : {static_cast<HINTERNET>(nullptr), hClosed}) {
+        char buf[32] = "untouched";
+        DWORD dwLen = sizeof buf;
+        DWORD dwRead = 77;
+        EXPECT_EQ(InternetOpenUrlA(h, m_server.Url("/p").c_str(), nullptr, 0, 0, 0), nullptr);
+        EXPECT_FALSE(HttpQueryInfoA(h, HTTP_QUERY_CONTENT_LENGTH, buf, &dwLen, nullptr));
+        EXPECT_FALSE(InternetReadFile(h, buf, sizeof buf, &dwRead));
+        EXPECT_EQ(dwRead, 0u);
+        EXPECT_STREQ(buf, "untouched");
+        EXPECT_FALSE(InternetCloseHandle(h));
+    }
+    EXPECT_EQ(m_server.RequestCount("/p"), 1);
+}
+
+TEST_F(InetTest, HandlesOfTheWrongKindAreRefused) {
+    m_server.SetPage("/p", "body");
+    HINTERNET hRequest = Open("/p");
+    ASSERT_NE(hRequest, nullptr);
+    char buf[32];
+    DWORD dwLen = sizeof buf;
+    DWORD dwRead = 0;
+    EXPECT_EQ(InternetOpenUrlA(hRequest, m_server.Url("/p").c_str(), nullptr, 0, 0, 0), nullptr);
+    EXPECT_FALSE(HttpQueryInfoA(m_hSession, HTTP_QUERY_CONTENT_LENGTH, buf, &dwLen, nullptr));
+    EXPECT_FALSE(InternetReadFile(m_hSession, buf, sizeof buf, &dwRead));
+    EXPECT_EQ(InternetOpenUrlA(m_hSession, nullptr, nullptr, 0, 0, 0), nullptr);
+    EXPECT_TRUE(InternetCloseHandle(hRequest));
+}
+
+TEST_F(InetTest, ContentLengthQuery) {
+    m_server.SetRaw("/len", "HTTP/1.1 200 OK\r\ncontent-length:   12345  \r\nConnection: close\r\n\r\nabc");
+    m_server.SetRaw("/none", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nabc");
+
+    HINTERNET hRequest = Open("/len");
+    ASSERT_NE(hRequest, nullptr);
+    char buf[32];
+    DWORD dwLen = 5;  // "12345" needs 6 with its NUL
+    EXPECT_FALSE(HttpQueryInfoA(hRequest, HTTP_QUERY_CONTENT_LENGTH, buf, &dwLen, nullptr));
+    EXPECT_EQ(dwLen, 6u);
+    dwLen = 6;
+    ASSERT_TRUE(HttpQueryInfoA(hRequest, HTTP_QUERY_CONTENT_LENGTH, buf, &dwLen, nullptr));
+    EXPECT_STREQ(buf, "12345");
+    EXPECT_EQ(dwLen, 5u);
+    EXPECT_TRUE(InternetCloseHandle(hRequest));
+
+    hRequest = Open("/none");
+    ASSERT_NE(hRequest, nullptr);
+    dwLen = sizeof buf;
+    EXPECT_FALSE(HttpQueryInfoA(hRequest, HTTP_QUERY_CONTENT_LENGTH, buf, &dwLen, nullptr));
+    EXPECT_EQ(dwLen, 0u);
+    EXPECT_TRUE(InternetCloseHandle(hRequest));
+}
+
+TEST_F(InetTest, LengthIsThatOfTheResponseAfterRedirect) {
+    m_server.SetRaw("/from", "HTTP/1.1 302 Found\r\nLocation: /to\r\nContent-Length: 5\r\n\r\nmoved");
+    m_server.SetPage("/to", "target");
+    HINTERNET hRequest = Open("/from");
+    ASSERT_NE(hRequest, nullptr);
+    char buf[32];
+    DWORD dwLen = sizeof buf;
+    ASSERT_TRUE(HttpQueryInfoA(hRequest, HTTP_QUERY_CONTENT_LENGTH, buf, &dwLen, nullptr));
+    EXPECT_STREQ(buf, "6");
+    EXPECT_TRUE(InternetCloseHandle(hRequest));
+}
+
+// The body is held back until the request handle exists: an open that waited
+// for the body would run into the stall time-out and find nothing to read.
+TEST_F(InetTest, OpenReturnsOnceHeadersHaveCome) {
+    InetSetTimeouts(5000, 1000);
+    std::promise<void> opened;
+    auto fOpened = opened.get_future().share();
+    m_server.SetHandler("/p", [fOpened](int fd, const HttpRequest&) {
+        HttpServer::SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n");
+        if (fOpened.wait_for(std::chrono::seconds(10)) == std::future_status::ready) HttpServer::SendAll(fd, "hello");
+    });
+    HINTERNET hRequest = Open("/p");
+    opened.set_value();
+    ASSERT_NE(hRequest, nullptr);
+    char buf[8] = {};
+    DWORD dwRead = 0;
+    EXPECT_TRUE(InternetReadFile(hRequest, buf, 5, &dwRead));
+    EXPECT_EQ(std::string(buf, dwRead), "hello");
+    EXPECT_TRUE(InternetCloseHandle(hRequest));
+}
+
+// Reads smaller than what arrives at once, and larger than what the layer
+// holds back, must still give every byte once and in order.
+TEST_F(InetTest, ReadsGiveTheBodyInOrderAndExactly) {
+    std::string body(3 * 1024 * 1024 + 5, '\0');
+    for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>((i * 7919) >> 3);
+    m_server.SetRaw("/p", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body);
+
+    for (DWORD dwPiece : {DWORD{1000}, DWORD{1024 * 1024}}) {
+        HINTERNET hRequest = Open("/p");
+        ASSERT_NE(hRequest, nullptr);
+        std::string got;
+        std::string buf(dwPiece, '\0');
+        DWORD dwRead = 0;
+        while (InternetReadFile(hRequest, buf.data(), dwPiece, &dwRead) && dwRead > 0) {
+            if (got.size() + dwRead < body.size()) {
+                ASSERT_EQ(dwRead, dwPiece) << "a read returned short mid-body";
+            }
+            got.append(buf.data(), dwRead);
+        }
+        EXPECT_EQ(dwRead, 0u);
+        EXPECT_EQ(got.size(), body.size());
+        EXPECT_TRUE(got == body) << "piece " << dwPiece;
+        EXPECT_TRUE(InternetCloseHandle(hRequest));
+    }
+}
+
+TEST_F(InetTest, ClosingMidBodyEndsTheTransfer) {
+    m_server.SetPage("/p", std::string(8 * 1024 * 1024, 'q'));
+    HINTERNET hRequest = Open("/p");
+    ASSERT_NE(hRequest, nullptr);
+    char buf[16];
+    DWORD dwRead = 0;
+    EXPECT_TRUE(InternetReadFile(hRequest, buf, sizeof buf, &dwRead));
+    EXPECT_EQ(dwRead, sizeof buf);
+    EXPECT_TRUE(InternetCloseHandle(hRequest));
+}
+
+}  // namespace
