@@ -14,17 +14,22 @@
 
 namespace {
 
-// A snapshot must stay in the working directory and must not be the list
-// file. An entry name with a '/' would lead elsewhere ('/' is never a trail
-// byte in code page 932, so a byte search finds only real separators), and
-// the directory's own names "." and ".." are no entry names.
+// Snapshots must stay in the working directory and off the list file. The
+// entry name behind a snapshot (its text before the last '.') is refused when
+// it holds a '/' ('/' is never a trail byte in code page 932, so a byte
+// search finds only real separators), when it is one of the directory's own
+// names "." and "..", or when its fresh snapshot would be the list file:
+// then neither of its snapshots is written.
 BOOL IsSnapshotName(LPCTSTR lpszFileName) {
-    if (std::strchr(lpszFileName, '/') || std::strcmp(lpszFileName, TXT_LIST_FILE) == 0) return FALSE;
+    if (std::strchr(lpszFileName, '/')) return FALSE;
     const char* pDot = std::strrchr(lpszFileName, '.');
-    size_t nStem = pDot ? static_cast<size_t>(pDot - lpszFileName) : std::strlen(lpszFileName);
-    std::string stem(lpszFileName, nStem);
-    return std::strcmp(lpszFileName, ".") != 0 && std::strcmp(lpszFileName, "..") != 0 && stem != "." &&
-           stem != "..";
+    CString strEntry(lpszFileName, static_cast<int>(pDot ? pDot - lpszFileName : std::strlen(lpszFileName)));
+    for (LPCTSTR lpszDir : {".", ".."}) {
+        if (strEntry == lpszDir || std::strcmp(lpszFileName, lpszDir) == 0) return FALSE;
+    }
+    CString strFresh;
+    strFresh.Format(TXT_FMT_FRESH, static_cast<LPCTSTR>(strEntry));
+    return strFresh != static_cast<LPCTSTR>(TXT_LIST_FILE);
 }
 
 std::vector<char> ReadWhole(CFile& file) {
