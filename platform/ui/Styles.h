@@ -62,10 +62,12 @@
 #define LVIS_FOCUSED 1
 #define LVIS_SELECTED 2
 #define LVNI_ALL 0
+#define LVNI_FOCUSED 1
 #define LVNI_SELECTED 2
 #define LVM_GETITEMCOUNT 0x1004
 
 #define SB_HORZ 0
+#define SB_VERT 1
 
 // System colours.
 #define COLOR_WINDOW 5

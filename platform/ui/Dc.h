@@ -1,0 +1,71 @@
+// Device contexts: drawing on a window while it paints, and on the rows of an
+// owner-drawn control. A DC handle lives only as long as the painting that
+// made it; CDC::FromHandle gives the object behind it.
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/Styles.h"
+#include "platform/ui/Wnd.h"
+
+// Background modes.
+#define TRANSPARENT 1
+#define OPAQUE 2
+
+// DrawText formats (0: left, top, several lines, "&" as prefix mark).
+#define DT_LEFT 0x0000
+#define DT_TOP 0x0000
+#define DT_WORDBREAK 0x0010
+#define DT_SINGLELINE 0x0020
+#define DT_EXPANDTABS 0x0040
+#define DT_NOCLIP 0x0100
+#define DT_NOPREFIX 0x0800
+
+// The colours of the current palette.
+DWORD GetSysColor(int nIndex);
+
+class CDC {
+public:
+    CDC();
+    virtual ~CDC();
+    CDC(const CDC&) = delete;
+    CDC& operator=(const CDC&) = delete;
+
+    HDC m_hDC = nullptr;
+
+    // The object behind a live DC handle, or null.
+    static CDC* FromHandle(HDC hDC);
+    HDC GetSafeHdc() const { return m_hDC; }
+
+    void FillSolidRect(LPCRECT lpRect, COLORREF clr);
+    void FillSolidRect(int x, int y, int cx, int cy, COLORREF clr);
+    // A solid brush of that colour.
+    void FillRect(LPCRECT lpRect, COLORREF clr);
+
+    COLORREF SetTextColor(COLORREF crColor);
+    COLORREF GetTextColor() const;
+    COLORREF SetBkColor(COLORREF crColor);
+    COLORREF GetBkColor() const;
+    int SetBkMode(int nBkMode);
+    int GetBkMode() const;
+
+    // Draws nCount bytes of the text (-1: up to its NUL) at the top left of
+    // the rectangle, clipped to it; returns the height of the text drawn.
+    int DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat);
+    int DrawText(const CString& str, LPRECT lpRect, UINT nFormat);
+
+    // The icon's 32 by 32 image with its top left corner at x, y.
+    BOOL DrawIcon(int x, int y, HICON hIcon);
+};
+
+// The DC of a window's painting: valid while the window handles WM_PAINT;
+// elsewhere it draws nothing.
+class CPaintDC : public CDC {
+public:
+    explicit CPaintDC(CWnd* pWnd);
+    ~CPaintDC() override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_pImpl;
+};

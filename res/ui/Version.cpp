@@ -1,0 +1,42 @@
+#include "res/ui/Version.h"
+
+#include <cstring>
+
+namespace {
+
+const VersionString kStrings[] = {
+    {"CompanyName", ""},
+    {"FileDescription", "Pelkin MFC アプリケーション"},
+    {"FileVersion", "1, 0, 0, 1"},
+    {"InternalName", "Pelkin"},
+    {"LegalCopyright", kCopyrightLine},
+    {"LegalTrademarks", ""},
+    {"OriginalFilename", "Pelkin.EXE"},
+    {"ProductName", "Pelkin ｱﾌﾟﾘｹｰｼｮﾝ"},
+    {"ProductVersion", "1, 0, 0, 1"},
+};
+
+const VersionInfo kVersion = {
+    {1, 0, 0, 1},
+    {1, 0, 0, 1},
+    0x3F,
+    0,
+    VOS__WINDOWS32,
+    VFT_APP,
+    0,
+    "041104B0",
+    kStrings,
+    static_cast<int>(sizeof kStrings / sizeof kStrings[0]),
+    0x0411,
+    1200,
+};
+
+}  // namespace
+
+const VersionInfo& GetVersionInfo() { return kVersion; }
+
+const char* FindVersionString(const char* key) {
+    for (const VersionString& s : kStrings)
+        if (std::strcmp(s.key, key) == 0) return s.value;
+    return nullptr;
+}
