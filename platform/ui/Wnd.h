@@ -152,6 +152,7 @@ struct NMITEMACTIVATE {
 #define SM_CYICON 12
 int GetSystemMetrics(int nIndex);
 
+class CCmdTarget;
 class CWnd;
 class CMenu;
 struct AFX_MSGMAP_ENTRY;
@@ -164,7 +165,7 @@ struct AFX_MSGMAP_ENTRY {
     UINT nCode;
     UINT nID;
     BOOL bReflect;
-    std::function<LRESULT(CWnd*, WPARAM, LPARAM)> handler;
+    std::function<LRESULT(CCmdTarget*, WPARAM, LPARAM)> handler;
 };
 
 struct AFX_MSGMAP {
@@ -172,9 +173,16 @@ struct AFX_MSGMAP {
     const std::vector<AFX_MSGMAP_ENTRY>* lpEntries;
 };
 
+// The owner of a message map: windows, and the application object, which
+// takes the commands its windows leave unhandled.
 class CCmdTarget : public CObject {
 public:
     virtual const AFX_MSGMAP* GetMessageMap() const { return GetThisMessageMap(); }
+
+    // Offers a message to the map chain, most derived class first. Reflected
+    // rows take part only when bReflected is TRUE (and then only they do).
+    // TRUE, with the handler's result, when a row took the message.
+    BOOL DispatchToMap(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult, BOOL bReflected = FALSE);
 
 protected:
     static const AFX_MSGMAP* GetThisMessageMap();
@@ -188,8 +196,8 @@ protected:                                             \
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                        \
     const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
     const AFX_MSGMAP* theClass::GetThisMessageMap() {                                 \
-        typedef theClass ThisClass;                                                   \
-        typedef baseClass TheBaseClass;                                               \
+        using ThisClass [[maybe_unused]] = theClass;                                  \
+        using TheBaseClass = baseClass;                                               \
         static const std::vector<AFX_MSGMAP_ENTRY> entries = {
 #define END_MESSAGE_MAP()                                                     \
     }                                                                         \
@@ -199,11 +207,13 @@ protected:                                             \
     }
 
 // The handlers' types are fixed by these functions: a handler of another type
-// does not convert to the parameter and the map does not compile.
+// does not convert to the parameter and the map does not compile, so no check
+// is left for run time. The handler is called on the object the map belongs
+// to (T is the class that declared the map).
 namespace afx {
 template <class T>
 AFX_MSGMAP_ENTRY Command(UINT id, void (T::*pfn)()) {
-    return {WM_COMMAND, BN_CLICKED, id, FALSE, [pfn](CWnd* w, WPARAM, LPARAM) -> LRESULT {
+    return {WM_COMMAND, BN_CLICKED, id, FALSE, [pfn](CCmdTarget* w, WPARAM, LPARAM) -> LRESULT {
                 (static_cast<T*>(w)->*pfn)();
                 return 0;
             }};
@@ -211,39 +221,39 @@ AFX_MSGMAP_ENTRY Command(UINT id, void (T::*pfn)()) {
 template <class T>
 AFX_MSGMAP_ENTRY Message(UINT msg, LRESULT (T::*pfn)(WPARAM, LPARAM)) {
     return {msg, 0, 0, FALSE,
-            [pfn](CWnd* w, WPARAM wp, LPARAM lp) -> LRESULT { return (static_cast<T*>(w)->*pfn)(wp, lp); }};
+            [pfn](CCmdTarget* w, WPARAM wp, LPARAM lp) -> LRESULT { return (static_cast<T*>(w)->*pfn)(wp, lp); }};
 }
 template <class T>
 AFX_MSGMAP_ENTRY Timer(void (T::*pfn)(UINT)) {
-    return {WM_TIMER, 0, 0, FALSE, [pfn](CWnd* w, WPARAM wp, LPARAM) -> LRESULT {
+    return {WM_TIMER, 0, 0, FALSE, [pfn](CCmdTarget* w, WPARAM wp, LPARAM) -> LRESULT {
                 (static_cast<T*>(w)->*pfn)(static_cast<UINT>(wp));
                 return 0;
             }};
 }
 template <class T>
 AFX_MSGMAP_ENTRY Paint(void (T::*pfn)()) {
-    return {WM_PAINT, 0, 0, FALSE, [pfn](CWnd* w, WPARAM, LPARAM) -> LRESULT {
+    return {WM_PAINT, 0, 0, FALSE, [pfn](CCmdTarget* w, WPARAM, LPARAM) -> LRESULT {
                 (static_cast<T*>(w)->*pfn)();
                 return 0;
             }};
 }
 template <class T>
 AFX_MSGMAP_ENTRY SysCommand(void (T::*pfn)(UINT, LPARAM)) {
-    return {WM_SYSCOMMAND, 0, 0, FALSE, [pfn](CWnd* w, WPARAM wp, LPARAM lp) -> LRESULT {
+    return {WM_SYSCOMMAND, 0, 0, FALSE, [pfn](CCmdTarget* w, WPARAM wp, LPARAM lp) -> LRESULT {
                 (static_cast<T*>(w)->*pfn)(static_cast<UINT>(wp), lp);
                 return 0;
             }};
 }
 template <class T>
 AFX_MSGMAP_ENTRY QueryDragIcon(HCURSOR (T::*pfn)()) {
-    return {WM_QUERYDRAGICON, 0, 0, FALSE, [pfn](CWnd* w, WPARAM, LPARAM) -> LRESULT {
+    return {WM_QUERYDRAGICON, 0, 0, FALSE, [pfn](CCmdTarget* w, WPARAM, LPARAM) -> LRESULT {
                 return reinterpret_cast<LRESULT>((static_cast<T*>(w)->*pfn)());
             }};
 }
 // A notification the control sends to its parent, handled by the control itself.
 template <class T>
 AFX_MSGMAP_ENTRY NotifyReflect(UINT code, void (T::*pfn)(NMHDR*, LRESULT*)) {
-    return {WM_NOTIFY, code, 0, TRUE, [pfn](CWnd* w, WPARAM, LPARAM lp) -> LRESULT {
+    return {WM_NOTIFY, code, 0, TRUE, [pfn](CCmdTarget* w, WPARAM, LPARAM lp) -> LRESULT {
                 LRESULT result = 0;
                 (static_cast<T*>(w)->*pfn)(reinterpret_cast<NMHDR*>(lp), &result);
                 return result;
@@ -263,62 +273,92 @@ AFX_MSGMAP_ENTRY NotifyReflect(UINT code, void (T::*pfn)(NMHDR*, LRESULT*)) {
 class CWnd : public CCmdTarget {
 public:
     CWnd();
-    ~CWnd() override;
+    ~CWnd() override;  // detaches from its window; the window itself lives on
     CWnd(const CWnd&) = delete;
     CWnd& operator=(const CWnd&) = delete;
 
     HWND m_hWnd = nullptr;
     HWND GetSafeHwnd() const { return m_hWnd; }
-    static CWnd* FromHandle(HWND hWnd);  // the object bound to a live handle, or null
+    // The object bound to a live handle; for a window with no object of its
+    // own, a stand-in that lives as long as the window. Null for a dead handle.
+    static CWnd* FromHandle(HWND hWnd);
 
     // Sends a message through the message map (and the default handling),
     // inside the layer's exception report.
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Queues a message for the window; the event loop delivers it later.
+    // FALSE when the window is gone.
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
+    // SW_HIDE, SW_SHOWNORMAL (also SW_RESTORE), SW_SHOW, SW_MINIMIZE
+    // (also SW_SHOWMINIMIZED). Returns whether the window was visible before.
     BOOL ShowWindow(int nCmdShow);
     BOOL IsWindowVisible() const;
     BOOL IsIconic() const;
+    // Returns whether the window was disabled before.
     BOOL EnableWindow(BOOL bEnable = TRUE);
     BOOL IsWindowEnabled() const;
     BOOL SetForegroundWindow();
+    // Returns the previous icon of that size.
     HICON SetIcon(HICON hIcon, BOOL bBigIcon);
+    HICON GetIcon(BOOL bBigIcon) const;
+    // The window text is the control's text where the control shows one (a
+    // button, an edit, a label), otherwise the window's title.
     void SetWindowText(LPCTSTR lpszString);
     void GetWindowText(CString& rString) const;
     int GetWindowTextLength() const;
     void GetClientRect(LPRECT lpRect) const;
     void GetWindowRect(LPRECT lpRect) const;
+    // A child's parent window; a top-level window's owner.
     CWnd* GetParent() const;
     CWnd* GetDlgItem(int nID) const;
     int GetDlgCtrlID() const;
     void SetFocus();
     void Invalidate(BOOL bErase = TRUE);
     void UpdateWindow();
+    // Binds this object to the child control nID of pParent (what data
+    // exchange does to a control member).
+    BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+    // Destroys the window (and its children); the object stays.
+    BOOL DestroyWindow();
 
     // Window timers: ticks arrive as WM_TIMER through the message map, also
-    // while a modal loop runs.
+    // while a modal loop runs. An id that is armed already is re-armed with
+    // the new period. Returns the id, or 0 without a window.
     UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, void* lpfnTimer = nullptr);
     BOOL KillTimer(UINT_PTR nIDEvent);
 
-    // The window's own copy of its system menu.
+    // The window's own copy of its system menu (Move, Close), made on first
+    // use; TRUE restores the usual items and returns null. The layer opens it
+    // with Alt+Space and with a right click on the window's background, and
+    // sends the chosen item as WM_SYSCOMMAND.
     CMenu* GetSystemMenu(BOOL bRevert);
 
+    // A caption of null stands for the application's name.
     int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption = nullptr, UINT nType = MB_OK);
 
     static BOOL IsWindow(HWND hWnd);
 
     // The layer calls this for every message; it looks in the class's map,
-    // then the bases', and falls back to DefWindowProc.
+    // then the bases', and falls back to DefWindowProc. A WM_COMMAND that no
+    // row of a top-level window takes goes on to the application object.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // WM_SYSCOMMAND SC_CLOSE becomes WM_CLOSE; WM_CLOSE becomes the command
+    // IDCANCEL (every top-level window of this layer is a dialog); SC_MOVE
+    // asks the window system to move the window; SC_MINIMIZE and SC_RESTORE
+    // minimise and restore. Everything else is ignored and gives 0.
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
 protected:
     // Offers a message to the map chain; TRUE and the result when a row took it.
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
-    // A child's notification, offered to the child's reflected rows first.
+    // A child's notification (WM_NOTIFY, WM_DRAWITEM) offered to the child
+    // first: by default to its reflected rows. Owner-drawn controls override
+    // this to take WM_DRAWITEM.
     virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
-    // Owner-drawn controls draw here (WM_DRAWITEM reflected to the control).
+    // WM_COMMAND: the map, then for a top-level window the application object.
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    // The default handling of these messages, for handlers that pass on.
     void OnSysCommand(UINT nID, LPARAM lParam);
     void OnTimer(UINT nIDEvent);
     void OnPaint();
@@ -326,4 +366,29 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// The same operations on a handle, for code that keeps handles.
 BOOL IsWindow(HWND hWnd);
+BOOL ShowWindow(HWND hWnd, int nCmdShow);
+BOOL SetForegroundWindow(HWND hWnd);
+LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+// Every message the layer delivers goes through here: the window's
+// WindowProc, with a CException escaping from a handler reported by
+// AfxReportException; the message then gives 0 and the program goes on.
+LRESULT AfxCallWndProc(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The framework's message box for an uncaught exception: the text for the
+// cause (a file exception's "%1" is its file name, or the untitled name),
+// a stop icon for files and an exclamation mark for memory, OK, the
+// application's name as caption, the main window (if any) as owner.
+void AfxReportException(CException& e);
+
+// A message box owned by the main window (if any), captioned with the
+// application's name.
+int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK);
+
+// The executable's file name without directory and extension.
+CString AfxGetAppName();
+// The application's main window while it has a live window, else null.
+CWnd* AfxGetMainWnd();

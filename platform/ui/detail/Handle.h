@@ -17,16 +17,22 @@
 
 struct HWND__ {
     QPointer<QWidget> widget;
-    CWnd* wnd = nullptr;                // the bound object, or null
-    std::unique_ptr<CWnd> stand_in;     // made on demand by CWnd::FromHandle
-    std::unique_ptr<CMenu> system_menu; // made on demand by CWnd::GetSystemMenu
-    int id = 0;                         // the control id (GetDlgItem, GetDlgCtrlID)
+    CWnd* wnd = nullptr;  // the bound object, or null
+    int id = 0;           // a control's id (GetDlgItem, GetDlgCtrlID)
+    // A top-level window's owner (GetParent answers it; dialogs are centred
+    // on it). Checked with IsLiveHandle before use.
+    HWND owner = nullptr;
+    HICON bigIcon = nullptr;
+    HICON smallIcon = nullptr;
+    std::unique_ptr<CWnd> standIn;     // made on demand by CWnd::FromHandle
+    std::unique_ptr<CMenu> systemMenu; // made on demand by CWnd::GetSystemMenu
     ~HWND__();
 };
 
-// Gives the widget a handle (or returns the one it has) and binds wnd to it
-// (null leaves it unbound); sets wnd->m_hWnd.
-HWND BindWindow(QWidget* widget, CWnd* wnd, int id = 0);
+// Gives the widget a handle (or returns the one it has), sets the control id
+// when nID is not 0, and binds wnd to it (null leaves the binding as it is);
+// sets wnd->m_hWnd. Call it for every widget that stands for a window.
+HWND BindWindow(QWidget* widget, CWnd* wnd, int nID = 0);
 // Detaches the CWnd from its handle; the widget and its handle live on.
 void UnbindWindow(HWND hWnd);
 // The widget of a live handle, or null.

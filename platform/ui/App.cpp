@@ -1,0 +1,126 @@
+#include "platform/ui/App.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QUrl>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+
+#include "platform/base/CodePage.h"
+#include "platform/ui/detail/Layer.h"
+#include "res/Texts.h"
+#include "res/ui/Strings.h"
+
+namespace {
+
+CWinApp* g_pApp = nullptr;
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+END_MESSAGE_MAP()
+
+CWinApp::CWinApp() { g_pApp = this; }
+
+CWinApp::~CWinApp() {
+    if (g_pApp == this) g_pApp = nullptr;
+}
+
+CWinApp* AfxGetApp() { return g_pApp; }
+
+BOOL CWinApp::InitInstance() { return TRUE; }
+
+HICON CWinApp::LoadIcon(UINT nIDResource) const {
+    return ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(nIDResource));
+}
+
+namespace {
+
+std::string HelpFilePath() {
+    std::string path(PATH_MAX, '\0');
+    ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+    path.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    size_t dot = path.find_last_of('.');
+    size_t slash = path.find_last_of('/');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1)) path.resize(dot);
+    return path + ".HLP";
+}
+
+}  // namespace
+
+void CWinApp::OnHelp() {
+    QString path = QString::fromStdString(HelpFilePath());
+    if (QFileInfo(path).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(path))) return;
+    AfxMessageBox(TXT_AFX_HELP_FAILED, MB_ICONEXCLAMATION | MB_OK);
+}
+
+BOOL AfxLoadString(UINT nID, CString& rString) {
+    const char* text = FindStringResource(nID);
+    rString = text ? CString(cp932::FromUtf8(text)) : CString();
+    return !rString.IsEmpty();
+}
+
+// ---- The end of the session ----
+
+namespace {
+
+int s_signalPipe[2] = {-1, -1};
+
+// Only the write: the work is done by the event loop that reads the pipe.
+void OnSignal(int) {
+    int saved = errno;
+    char byte = 1;
+    ssize_t ignored = write(s_signalPipe[1], &byte, 1);
+    (void)ignored;
+    errno = saved;
+}
+
+// Watches the signals while the application object lives.
+class CSessionEndWatch {
+public:
+    CSessionEndWatch() {
+        if (s_signalPipe[0] < 0 && pipe2(s_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+        m_notifier = std::make_unique<QSocketNotifier>(s_signalPipe[0], QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [] {
+            char buf[16];
+            while (read(s_signalPipe[0], buf, sizeof buf) > 0) {
+            }
+            AfxEndSession();
+        });
+        struct sigaction sa = {};
+        sa.sa_handler = OnSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
+        QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager&) { AfxEndSession(); },
+                         Qt::DirectConnection);
+    }
+    ~CSessionEndWatch() {
+        struct sigaction sa = {};
+        sa.sa_handler = SIG_DFL;
+        for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
+    }
+
+private:
+    std::unique_ptr<QSocketNotifier> m_notifier;
+};
+
+}  // namespace
+
+int AfxWinMain(int argc, char** argv) {
+    std::unique_ptr<QApplication> app;
+    if (!qApp) app = std::make_unique<QApplication>(argc, argv);
+    // The main window hides into the tray: hiding the last window must not quit.
+    QApplication::setQuitOnLastWindowClosed(false);
+    ui::BeginSession();
+    CSessionEndWatch watch;
+    if (CWinApp* pApp = AfxGetApp()) pApp->InitInstance();
+    return 0;
+}

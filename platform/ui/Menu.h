@@ -1,0 +1,63 @@
+// Menus: the popup menu of the program's resources, and the system menu.
+// A CMenu owns the menu it loaded or created and destroys it with itself;
+// the submenus it hands out belong to their menu.
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/Wnd.h"
+
+#define MF_STRING 0x0000U
+#define MF_GRAYED 0x0001U
+#define MF_DISABLED 0x0002U
+#define MF_BYCOMMAND 0x0000U
+#define MF_CHECKED 0x0008U
+#define MF_POPUP 0x0010U
+#define MF_BYPOSITION 0x0400U
+#define MF_SEPARATOR 0x0800U
+#define MF_DEFAULT 0x1000U
+
+#define TPM_LEFTALIGN 0x0000U
+#define TPM_TOPALIGN 0x0000U
+#define TPM_LEFTBUTTON 0x0000U
+#define TPM_RETURNCMD 0x0100U
+
+class CMenu : public CObject {
+public:
+    CMenu();
+    ~CMenu() override;
+    CMenu(const CMenu&) = delete;
+    CMenu& operator=(const CMenu&) = delete;
+
+    HMENU m_hMenu = nullptr;
+    HMENU GetSafeHmenu() const { return m_hMenu; }
+
+    // Loads the menu resource with that id; FALSE when there is none.
+    BOOL LoadMenu(UINT nIDResource);
+    BOOL CreatePopupMenu();
+    // Destroys the menu and its submenus; FALSE when there is none.
+    BOOL DestroyMenu();
+
+    // The popup at that position, or null (not a popup, or out of range).
+    CMenu* GetSubMenu(int nPos) const;
+    BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, LPCTSTR lpszNewItem = nullptr);
+    UINT GetMenuItemCount() const;
+    // The command id at that position: 0 for a separator, (UINT)-1 for a
+    // popup or a position out of range.
+    UINT GetMenuItemID(int nPos) const;
+    // Copies the item's text; returns its length in bytes, 0 when absent.
+    int GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const;
+    // One default item per menu, drawn bold.
+    BOOL SetDefaultItem(UINT uItem, BOOL fByPos = FALSE);
+    // The default item's position (fByPos) or id; (UINT)-1 when none.
+    UINT GetDefaultItem(UINT gmdiFlags, BOOL fByPos = FALSE) const;
+
+    // Shows the menu at screen position x, y until it closes; a chosen item
+    // goes to pOwner as WM_COMMAND (nothing when it closed without a choice),
+    // or is returned instead with TPM_RETURNCMD. Returns TRUE (or the id).
+    BOOL TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect = nullptr);
+
+private:
+    bool m_bOwner = false;  // destroys m_hMenu with itself
+    friend class CWnd;  // the system menu it owns
+};

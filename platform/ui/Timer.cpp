@@ -1,0 +1,114 @@
+#include "platform/ui/Timer.h"
+
+#include <QTimer>
+#include <climits>
+#include <memory>
+
+#include "platform/ui/detail/Handle.h"
+#include "platform/ui/detail/Layer.h"
+
+namespace {
+
+// The shortest and the longest period a timer takes; a period outside is
+// brought inside, as the system's timers do.
+const UINT kMinPeriod = 10;
+const UINT kMaxPeriod = INT_MAX;
+
+struct DeleteLater {
+    void operator()(QTimer* t) const { t->deleteLater(); }
+};
+
+class CRealTimerService : public ITimerService {
+public:
+    BOOL SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT nElapse) override {
+        if (!IsLiveHandle(hWnd)) return FALSE;
+        Entry& e = m_timers[{hWnd, nIDEvent}];
+        if (!e.timer) {
+            e.timer.reset(new QTimer);
+            QObject::connect(e.timer.get(), &QTimer::timeout,
+                             [hWnd, nIDEvent] { ::SendMessage(hWnd, WM_TIMER, nIDEvent, 0); });
+        }
+        e.period = nElapse;
+        e.timer->start(static_cast<int>(std::min(std::max(nElapse, kMinPeriod), kMaxPeriod)));
+        return TRUE;
+    }
+
+    // The timer object stays until its window goes: the handler that kills
+    // a timer usually runs inside that timer's own tick.
+    BOOL KillTimer(HWND hWnd, UINT_PTR nIDEvent) override {
+        auto it = m_timers.find({hWnd, nIDEvent});
+        if (it == m_timers.end() || !it->second.timer->isActive()) return FALSE;
+        it->second.timer->stop();
+        return TRUE;
+    }
+
+    std::optional<UINT> Period(HWND hWnd, UINT_PTR nIDEvent) const override {
+        auto it = m_timers.find({hWnd, nIDEvent});
+        if (it == m_timers.end() || !it->second.timer->isActive()) return std::nullopt;
+        return it->second.period;
+    }
+
+    void KillAll(HWND hWnd) override {
+        for (auto it = m_timers.begin(); it != m_timers.end();) {
+            if (it->first.first == hWnd) {
+                it->second.timer->stop();
+                it = m_timers.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+private:
+    struct Entry {
+        std::unique_ptr<QTimer, DeleteLater> timer;
+        UINT period = 0;
+    };
+    std::map<std::pair<HWND, UINT_PTR>, Entry> m_timers;
+};
+
+CRealTimerService& RealService() {
+    static CRealTimerService* service = new CRealTimerService;
+    return *service;
+}
+
+ITimerService* g_pService = nullptr;
+
+}  // namespace
+
+ITimerService* AfxSetTimerService(ITimerService* pService) {
+    ITimerService* pOld = &AfxGetTimerService();
+    g_pService = pService;
+    return pOld;
+}
+
+ITimerService& AfxGetTimerService() { return g_pService ? *g_pService : RealService(); }
+
+void ui::ForgetTimers(HWND hWnd) {
+    RealService().KillAll(hWnd);
+    if (g_pService) g_pService->KillAll(hWnd);
+}
+
+BOOL CManualTimerService::SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT nElapse) {
+    if (!IsLiveHandle(hWnd)) return FALSE;
+    m_armed[{hWnd, nIDEvent}] = nElapse;
+    return TRUE;
+}
+
+BOOL CManualTimerService::KillTimer(HWND hWnd, UINT_PTR nIDEvent) { return m_armed.erase({hWnd, nIDEvent}) != 0; }
+
+std::optional<UINT> CManualTimerService::Period(HWND hWnd, UINT_PTR nIDEvent) const {
+    auto it = m_armed.find({hWnd, nIDEvent});
+    if (it == m_armed.end()) return std::nullopt;
+    return it->second;
+}
+
+void CManualTimerService::KillAll(HWND hWnd) {
+    for (auto it = m_armed.begin(); it != m_armed.end();) it = it->first.first == hWnd ? m_armed.erase(it) : ++it;
+}
+
+BOOL CManualTimerService::Fire(HWND hWnd, UINT_PTR nIDEvent) {
+    if (!m_armed.count({hWnd, nIDEvent})) return FALSE;
+    ::SendMessage(hWnd, WM_TIMER, nIDEvent, 0);
+    return TRUE;
+}

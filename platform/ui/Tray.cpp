@@ -1,0 +1,119 @@
+#include "platform/ui/Tray.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QPointer>
+#include <QSystemTrayIcon>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "platform/ui/detail/Handle.h"
+#include "platform/ui/detail/Icon.h"
+#include "platform/ui/detail/Qt.h"
+
+namespace {
+
+class CRealTrayService : public ITrayService {
+public:
+    BOOL NotifyIcon(DWORD dwMessage, const NOTIFYICONDATA& data) override {
+        const Key key{data.hWnd, data.uID};
+        auto it = m_icons.find(key);
+        switch (dwMessage) {
+        case NIM_ADD: {
+            if (it != m_icons.end() || !IsLiveHandle(data.hWnd) || !QSystemTrayIcon::isSystemTrayAvailable())
+                return FALSE;
+            Icon& icon = m_icons[key];
+            // A child of the application object, where a test of the real tray can find it.
+            icon.tray = new QSystemTrayIcon(QCoreApplication::instance());
+            QObject::connect(icon.tray, &QSystemTrayIcon::activated,
+                             [this, key](QSystemTrayIcon::ActivationReason reason) { OnActivated(key, reason); });
+            Apply(icon, data);
+            icon.tray->show();
+            return TRUE;
+        }
+        case NIM_MODIFY:
+            if (it == m_icons.end()) return FALSE;
+            Apply(it->second, data);
+            return TRUE;
+        case NIM_DELETE:
+            if (it == m_icons.end()) return FALSE;
+            m_icons.erase(it);
+            return TRUE;
+        default:
+            return FALSE;
+        }
+    }
+
+private:
+    using Key = std::pair<HWND, UINT>;
+    struct Icon {
+        Icon() = default;
+        Icon(const Icon&) = delete;
+        Icon& operator=(const Icon&) = delete;
+        // An icon may be removed by a command chosen from its own menu, while
+        // the toolkit is still inside the icon's signal: it is deleted later.
+        ~Icon() {
+            if (!tray) return;
+            tray->hide();
+            tray->deleteLater();
+        }
+        QPointer<QSystemTrayIcon> tray;
+        UINT uCallbackMessage = 0;
+    };
+
+    static void Apply(Icon& icon, const NOTIFYICONDATA& data) {
+        if (!icon.tray) return;
+        if (data.uFlags & NIF_MESSAGE) icon.uCallbackMessage = data.uCallbackMessage;
+        if (data.uFlags & NIF_ICON) icon.tray->setIcon(IconOf(data.hIcon));
+        if (data.uFlags & NIF_TIP)
+            icon.tray->setToolTip(ToQ(std::string(data.szTip, strnlen(data.szTip, sizeof data.szTip)).c_str()));
+    }
+
+    void OnActivated(const Key& key, QSystemTrayIcon::ActivationReason reason) {
+        auto it = m_icons.find(key);
+        if (it == m_icons.end() || it->second.uCallbackMessage == 0) return;
+        LPARAM mouse;
+        switch (reason) {
+        case QSystemTrayIcon::Trigger: mouse = WM_LBUTTONUP; break;
+        case QSystemTrayIcon::DoubleClick: mouse = WM_LBUTTONDBLCLK; break;
+        case QSystemTrayIcon::Context: mouse = WM_RBUTTONUP; break;
+        case QSystemTrayIcon::MiddleClick: mouse = WM_MBUTTONUP; break;
+        default: return;
+        }
+        ::PostMessage(key.first, it->second.uCallbackMessage, key.second, mouse);
+    }
+
+    std::map<Key, Icon> m_icons;
+};
+
+CRealTrayService& RealService() {
+    static CRealTrayService* service = new CRealTrayService;
+    return *service;
+}
+
+ITrayService* g_pService = nullptr;
+
+}  // namespace
+
+ITrayService* AfxSetTrayService(ITrayService* pService) {
+    ITrayService* pOld = &AfxGetTrayService();
+    g_pService = pService;
+    return pOld;
+}
+
+ITrayService& AfxGetTrayService() { return g_pService ? *g_pService : RealService(); }
+
+BOOL Shell_NotifyIcon(DWORD dwMessage, PNOTIFYICONDATA lpData) {
+    return lpData ? AfxGetTrayService().NotifyIcon(dwMessage, *lpData) : FALSE;
+}
+
+// Any major version from 4 up has the notification area; report 10.0.
+DWORD GetVersion() { return 0x0000000AU; }
+
+BOOL GetCursorPos(POINT* lpPoint) {
+    if (!lpPoint) return FALSE;
+    QPoint pos = QCursor::pos();
+    *lpPoint = POINT{pos.x(), pos.y()};
+    return TRUE;
+}

@@ -1,0 +1,540 @@
+#include "platform/ui/Wnd.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QContextMenuEvent>
+#include <QMetaProperty>
+#include <QWindow>
+#include <climits>
+#include <string>
+#include <unistd.h>
+
+#include "platform/base/CodePage.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/detail/Handle.h"
+#include "platform/ui/detail/Icon.h"
+#include "platform/ui/detail/Layer.h"
+#include "platform/ui/detail/Qt.h"
+#include "res/Texts.h"
+
+// ---- Message maps ----
+
+const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
+    static const std::vector<AFX_MSGMAP_ENTRY> entries;
+    static const AFX_MSGMAP map = {nullptr, &entries};
+    return &map;
+}
+
+BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
+END_MESSAGE_MAP()
+
+namespace {
+
+bool Matches(const AFX_MSGMAP_ENTRY& e, UINT message, WPARAM wParam, LPARAM lParam, BOOL bReflected) {
+    if (e.nMessage != message || (e.bReflect != FALSE) != (bReflected != FALSE)) return false;
+    if (message == WM_COMMAND) return e.nID == LOWORD(wParam) && e.nCode == HIWORD(wParam);
+    if (message == WM_NOTIFY) {
+        const NMHDR* nm = reinterpret_cast<const NMHDR*>(lParam);
+        return nm && e.nCode == nm->code && (bReflected || e.nID == nm->idFrom);
+    }
+    return true;
+}
+
+}  // namespace
+
+BOOL CCmdTarget::DispatchToMap(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult, BOOL bReflected) {
+    for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+        for (const AFX_MSGMAP_ENTRY& e : *map->lpEntries) {
+            if (!Matches(e, message, wParam, lParam, bReflected)) continue;
+            LRESULT r = e.handler(this, wParam, lParam);
+            if (pResult) *pResult = r;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+// ---- Dispatch and the exception report ----
+
+LRESULT AfxCallWndProc(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!pWnd) return 0;
+    try {
+        return pWnd->WindowProc(message, wParam, lParam);
+    } catch (CException& e) {
+        AfxReportException(e);
+        return 0;
+    }
+}
+
+namespace {
+
+LPCTSTR FileCauseText(int cause) {
+    switch (cause) {
+    case CFileException::fileNotFound: return TXT_AFX_FILE_NOT_FOUND;
+    case CFileException::badPath: return TXT_AFX_FILE_BAD_PATH;
+    case CFileException::tooManyOpenFiles: return TXT_AFX_FILE_TOO_MANY_OPEN;
+    case CFileException::accessDenied: return TXT_AFX_FILE_ACCESS_DENIED;
+    case CFileException::invalidFile: return TXT_AFX_FILE_INVALID_FILE;
+    case CFileException::removeCurrentDir: return TXT_AFX_FILE_REMOVE_CURDIR;
+    case CFileException::directoryFull: return TXT_AFX_FILE_DIR_FULL;
+    case CFileException::badSeek: return TXT_AFX_FILE_BAD_SEEK;
+    case CFileException::hardIO: return TXT_AFX_FILE_HARD_IO;
+    case CFileException::sharingViolation: return TXT_AFX_FILE_SHARING;
+    case CFileException::lockViolation: return TXT_AFX_FILE_LOCKING;
+    case CFileException::diskFull: return TXT_AFX_FILE_DISK_FULL;
+    case CFileException::endOfFile: return TXT_AFX_FILE_EOF;
+    default: return TXT_AFX_FILE_GENERIC;
+    }
+}
+
+// Replaces every "%1" with the argument, stepping over double-byte
+// characters so that a trail byte is never taken for part of the marker.
+std::string FormatString1(const std::string& format, const std::string& arg) {
+    std::string out;
+    for (size_t i = 0; i < format.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(format[i]);
+        if (cp932::IsLeadByte(c) && i + 1 < format.size()) {
+            out += format.substr(i++, 2);
+        } else if (c == '%' && i + 1 < format.size() && format[i + 1] == '1') {
+            out += arg;
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void AfxReportException(CException& e) {
+    if (auto* pFile = dynamic_cast<CFileException*>(&e)) {
+        const std::string name =
+            pFile->m_strFileName.IsEmpty() ? std::string(TXT_AFX_UNTITLED.c_str()) : pFile->m_strFileName.Bytes();
+        CString text(FormatString1(FileCauseText(pFile->m_cause), name));
+        AfxMessageBox(text, MB_ICONSTOP | MB_OK);
+    } else if (dynamic_cast<CMemoryException*>(&e)) {
+        AfxMessageBox(TXT_AFX_NO_MEMORY, MB_ICONEXCLAMATION | MB_OK);
+    }
+    // No other kind of framework exception is ever thrown.
+}
+
+CString AfxGetAppName() {
+    std::string path(PATH_MAX, '\0');
+    ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+    path.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) name.resize(dot);
+    return CString(cp932::FromUtf8(name));
+}
+
+CWnd* AfxGetMainWnd() {
+    CWinApp* pApp = AfxGetApp();
+    if (!pApp || !pApp->m_pMainWnd || !CWnd::IsWindow(pApp->m_pMainWnd->m_hWnd)) return nullptr;
+    return pApp->m_pMainWnd;
+}
+
+int AfxMessageBox(LPCTSTR lpszText, UINT nType) {
+    CString caption = AfxGetAppName();
+    return AfxGetModalPresenter().MessageBox(AfxGetMainWnd(), lpszText, caption, nType);
+}
+
+// ---- CWnd ----
+
+CWnd::CWnd() = default;
+
+CWnd::~CWnd() {
+    if (IsLiveHandle(m_hWnd) && m_hWnd->wnd == this) UnbindWindow(m_hWnd);
+}
+
+CWnd* CWnd::FromHandle(HWND hWnd) {
+    if (!IsLiveHandle(hWnd)) return nullptr;
+    if (hWnd->wnd) return hWnd->wnd;
+    if (!hWnd->standIn) {
+        hWnd->standIn = std::make_unique<CWnd>();
+        hWnd->standIn->m_hWnd = hWnd;
+    }
+    return hWnd->standIn.get();
+}
+
+BOOL CWnd::IsWindow(HWND hWnd) { return IsLiveHandle(hWnd) ? TRUE : FALSE; }
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return AfxCallWndProc(this, message, wParam, lParam);
+}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) { return ::PostMessage(m_hWnd, message, wParam, lParam); }
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (message == WM_COMMAND) {
+        if (OnCommand(wParam, lParam)) return 0;
+        return DefWindowProc(message, wParam, lParam);
+    }
+    if (message == WM_NOTIFY || message == WM_DRAWITEM) {
+        HWND hChild = nullptr;
+        if (message == WM_NOTIFY && lParam) hChild = reinterpret_cast<const NMHDR*>(lParam)->hwndFrom;
+        if (message == WM_DRAWITEM && lParam) hChild = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem;
+        CWnd* pChild = FromHandle(hChild);
+        if (pChild && pChild != this && pChild->OnChildNotify(message, wParam, lParam, &result)) return result;
+    }
+    if (OnWndMsg(message, wParam, lParam, &result)) return result;
+    return DefWindowProc(message, wParam, lParam);
+}
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    return DispatchToMap(message, wParam, lParam, pResult, FALSE);
+}
+
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    if (message != WM_NOTIFY) return FALSE;
+    return DispatchToMap(message, wParam, lParam, pResult, TRUE);
+}
+
+namespace {
+
+bool IsTopLevel(const CWnd* pWnd) {
+    QWidget* w = WidgetOf(pWnd->m_hWnd);
+    return !w || w->isWindow();
+}
+
+// Commands of the application's own range (menu items, ID_HELP) that a
+// top-level window leaves unhandled go to its owner, then to the application
+// object; control ids and system commands stop at the window.
+bool IsRoutedCommand(WPARAM wParam) {
+    UINT nID = LOWORD(wParam);
+    return HIWORD(wParam) == 0 && nID >= 0x8000 && nID < 0xF000;
+}
+
+}  // namespace
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (DispatchToMap(WM_COMMAND, wParam, lParam, &result)) return TRUE;
+    if (!IsTopLevel(this) || !IsRoutedCommand(wParam)) return FALSE;
+    for (CWnd* pOwner = GetParent(); pOwner && pOwner != this; pOwner = pOwner->GetParent()) {
+        if (pOwner->DispatchToMap(WM_COMMAND, wParam, lParam, &result)) return TRUE;
+        if (!IsTopLevel(pOwner)) break;
+    }
+    CWinApp* pApp = AfxGetApp();
+    return pApp && pApp->DispatchToMap(WM_COMMAND, wParam, lParam, &result);
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    (void)lParam;
+    QWidget* w = WidgetOf(m_hWnd);
+    switch (message) {
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_CLOSE:
+            SendMessage(WM_CLOSE);
+            break;
+        case SC_MOVE:
+            if (w && w->isWindow() && w->windowHandle()) w->windowHandle()->startSystemMove();
+            break;
+        case SC_MINIMIZE:
+            ShowWindow(SW_MINIMIZE);
+            break;
+        case SC_RESTORE:
+            ShowWindow(SW_RESTORE);
+            break;
+        }
+        return 0;
+    case WM_CLOSE:
+        if (IsTopLevel(this)) SendMessage(WM_COMMAND, MAKELONG(IDCANCEL, BN_CLICKED), 0);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void CWnd::OnSysCommand(UINT nID, LPARAM lParam) { DefWindowProc(WM_SYSCOMMAND, nID, lParam); }
+void CWnd::OnTimer(UINT nIDEvent) { DefWindowProc(WM_TIMER, nIDEvent, 0); }
+void CWnd::OnPaint() { DefWindowProc(WM_PAINT, 0, 0); }
+
+BOOL CWnd::ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
+
+BOOL CWnd::IsWindowVisible() const {
+    QWidget* w = WidgetOf(m_hWnd);
+    return w && w->isVisible();
+}
+
+BOOL CWnd::IsIconic() const {
+    QWidget* w = WidgetOf(m_hWnd);
+    return w && w->isWindow() && w->isMinimized();
+}
+
+BOOL CWnd::EnableWindow(BOOL bEnable) {
+    QWidget* w = WidgetOf(m_hWnd);
+    if (!w) return FALSE;
+    BOOL bWasDisabled = !w->isEnabled();
+    w->setEnabled(bEnable != FALSE);
+    return bWasDisabled;
+}
+
+BOOL CWnd::IsWindowEnabled() const {
+    QWidget* w = WidgetOf(m_hWnd);
+    return w && w->isEnabled();
+}
+
+BOOL CWnd::SetForegroundWindow() { return ::SetForegroundWindow(m_hWnd); }
+
+HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
+    if (!IsLiveHandle(m_hWnd)) return nullptr;
+    HICON& slot = bBigIcon ? m_hWnd->bigIcon : m_hWnd->smallIcon;
+    HICON hOld = slot;
+    slot = hIcon;
+    QIcon icon;
+    for (HICON h : {m_hWnd->bigIcon, m_hWnd->smallIcon})
+        if (h)
+            for (const QSize& size : IconOf(h).availableSizes()) icon.addPixmap(IconPixmap(h, size.width()));
+    m_hWnd->widget->setWindowIcon(icon);
+    return hOld;
+}
+
+HICON CWnd::GetIcon(BOOL bBigIcon) const {
+    if (!IsLiveHandle(m_hWnd)) return nullptr;
+    return bBigIcon ? m_hWnd->bigIcon : m_hWnd->smallIcon;
+}
+
+namespace {
+
+// The "text" property of controls that show a text (buttons, edits, labels).
+int TextProperty(const QWidget* w) {
+    if (w->isWindow()) return -1;
+    int index = w->metaObject()->indexOfProperty("text");
+    if (index < 0) return -1;
+    QMetaProperty prop = w->metaObject()->property(index);
+    return prop.isWritable() && prop.typeId() == QMetaType::QString ? index : -1;
+}
+
+}  // namespace
+
+void CWnd::SetWindowText(LPCTSTR lpszString) {
+    QWidget* w = WidgetOf(m_hWnd);
+    if (!w) return;
+    int index = TextProperty(w);
+    if (index >= 0)
+        w->metaObject()->property(index).write(w, ToQ(lpszString));
+    else
+        w->setWindowTitle(ToQ(lpszString));
+}
+
+void CWnd::GetWindowText(CString& rString) const {
+    QWidget* w = WidgetOf(m_hWnd);
+    if (!w) {
+        rString.Empty();
+        return;
+    }
+    int index = TextProperty(w);
+    rString = FromQ(index >= 0 ? w->metaObject()->property(index).read(w).toString() : w->windowTitle());
+}
+
+int CWnd::GetWindowTextLength() const {
+    CString s;
+    GetWindowText(s);
+    return s.GetLength();
+}
+
+void CWnd::GetClientRect(LPRECT lpRect) const {
+    QWidget* w = WidgetOf(m_hWnd);
+    *lpRect = w ? RECT{0, 0, w->width(), w->height()} : RECT{0, 0, 0, 0};
+}
+
+void CWnd::GetWindowRect(LPRECT lpRect) const {
+    QWidget* w = WidgetOf(m_hWnd);
+    if (!w) {
+        *lpRect = RECT{0, 0, 0, 0};
+        return;
+    }
+    QRect r = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    *lpRect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+CWnd* CWnd::GetParent() const {
+    QWidget* w = WidgetOf(m_hWnd);
+    if (!w) return nullptr;
+    if (w->isWindow() && IsLiveHandle(m_hWnd->owner)) return FromHandle(m_hWnd->owner);
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (HWND h = HandleOf(p)) return FromHandle(h);
+    return nullptr;
+}
+
+CWnd* CWnd::GetDlgItem(int nID) const {
+    QWidget* w = WidgetOf(m_hWnd);
+    if (!w) return nullptr;
+    for (QWidget* child : w->findChildren<QWidget*>()) {
+        if (child->window() != w->window()) continue;
+        HWND h = HandleOf(child);
+        if (h && h->id == nID) return FromHandle(h);
+    }
+    return nullptr;
+}
+
+int CWnd::GetDlgCtrlID() const { return IsLiveHandle(m_hWnd) ? m_hWnd->id : 0; }
+
+void CWnd::SetFocus() {
+    if (QWidget* w = WidgetOf(m_hWnd)) w->setFocus(Qt::OtherFocusReason);
+}
+
+void CWnd::Invalidate(BOOL) {
+    if (QWidget* w = WidgetOf(m_hWnd)) w->update();
+}
+
+void CWnd::UpdateWindow() {
+    if (QWidget* w = WidgetOf(m_hWnd)) w->repaint();
+}
+
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
+    CWnd* pItem = pParent ? pParent->GetDlgItem(static_cast<int>(nID)) : nullptr;
+    QWidget* w = pItem ? WidgetOf(pItem->m_hWnd) : nullptr;
+    if (!w) return FALSE;
+    BindWindow(w, this);
+    return TRUE;
+}
+
+// Not from inside a handler of the window's own widget events.
+BOOL CWnd::DestroyWindow() {
+    QWidget* w = WidgetOf(m_hWnd);
+    if (!w) return FALSE;
+    delete w;
+    return TRUE;
+}
+
+UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void*) {
+    if (!IsLiveHandle(m_hWnd)) return 0;
+    return AfxGetTimerService().SetTimer(m_hWnd, nIDEvent, nElapse) ? nIDEvent : 0;
+}
+
+BOOL CWnd::KillTimer(UINT_PTR nIDEvent) { return AfxGetTimerService().KillTimer(m_hWnd, nIDEvent); }
+
+int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {
+    CString caption = lpszCaption ? CString(lpszCaption) : AfxGetAppName();
+    return AfxGetModalPresenter().MessageBox(this, lpszText, caption, nType);
+}
+
+// ---- The same on handles ----
+
+BOOL IsWindow(HWND hWnd) { return CWnd::IsWindow(hWnd); }
+
+BOOL ShowWindow(HWND hWnd, int nCmdShow) {
+    QWidget* w = WidgetOf(hWnd);
+    if (!w) return FALSE;
+    BOOL bWasVisible = w->isVisible();
+    switch (nCmdShow) {
+    case SW_HIDE:
+        w->hide();
+        break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+        if (w->isWindow()) {
+            w->showNormal();
+            w->raise();
+            w->activateWindow();
+        } else {
+            w->show();
+        }
+        break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+        if (w->isWindow()) w->showMinimized();
+        break;
+    default:
+        w->show();
+        if (w->isWindow()) {
+            w->raise();
+            w->activateWindow();
+        }
+        break;
+    }
+    return bWasVisible;
+}
+
+BOOL SetForegroundWindow(HWND hWnd) {
+    QWidget* w = WidgetOf(hWnd);
+    if (!w) return FALSE;
+    w->window()->raise();
+    w->window()->activateWindow();
+    return TRUE;
+}
+
+LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return AfxCallWndProc(CWnd::FromHandle(hWnd), message, wParam, lParam);
+}
+
+BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    QWidget* w = WidgetOf(hWnd);
+    if (!w) return FALSE;
+    // Delivered by the event loop; dropped when the window is gone by then.
+    QMetaObject::invokeMethod(
+        w, [hWnd, message, wParam, lParam] { ::SendMessage(hWnd, message, wParam, lParam); }, Qt::QueuedConnection);
+    return TRUE;
+}
+
+// ---- The layer's shortcuts ----
+
+namespace {
+
+CWnd* TopLevelWnd(QObject* obj) {
+    auto* w = qobject_cast<QWidget*>(obj);
+    if (!w) return nullptr;
+    HWND h = HandleOf(w->window());
+    return h ? h->wnd : nullptr;
+}
+
+class CLayerEventFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override {
+        if (ev->type() == QEvent::KeyPress) return OnKey(obj, static_cast<QKeyEvent*>(ev));
+        if (ev->type() == QEvent::ContextMenu) return OnContextMenu(obj, static_cast<QContextMenuEvent*>(ev));
+        return false;
+    }
+
+private:
+    static bool OnKey(QObject* obj, QKeyEvent* ev) {
+        Qt::KeyboardModifiers mods = ev->modifiers() & ~Qt::KeypadModifier;
+        if (ev->key() == Qt::Key_F1 && mods == Qt::NoModifier) {
+            CWnd* pWnd = TopLevelWnd(obj);
+            if (!pWnd) return false;
+            pWnd->SendMessage(WM_COMMAND, MAKELONG(ID_HELP, 0), 0);
+            return true;
+        }
+        if (ev->key() == Qt::Key_Space && mods == Qt::AltModifier) {
+            CWnd* pWnd = TopLevelWnd(obj);
+            if (!pWnd) return false;
+            QPoint pos = WidgetOf(pWnd->m_hWnd)->mapToGlobal(QPoint(0, 0));
+            ui::TrackSystemMenu(pWnd, pos.x(), pos.y());
+            return true;
+        }
+        return false;
+    }
+
+    // Only a click on the window's own background: a control underneath
+    // keeps its own context menu (or none).
+    static bool OnContextMenu(QObject* obj, QContextMenuEvent* ev) {
+        auto* w = qobject_cast<QWidget*>(obj);
+        if (!w || !w->isWindow() || w->childAt(ev->pos())) return false;
+        HWND h = HandleOf(w);
+        if (!h || !h->wnd) return false;
+        ui::TrackSystemMenu(h->wnd, ev->globalPos().x(), ev->globalPos().y());
+        return true;
+    }
+};
+
+}  // namespace
+
+void ui::InstallEventFilter() {
+    // Owned by the application object, so a new application gets a new filter.
+    static QPointer<CLayerEventFilter> filter;
+    if (filter || !qApp) return;
+    filter = new CLayerEventFilter(qApp);
+    qApp->installEventFilter(filter);
+}

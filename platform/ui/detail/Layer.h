@@ -1,0 +1,24 @@
+// Hooks between the parts of the window layer. Private to platform/ui.
+#pragma once
+
+#include "platform/ui/Wnd.h"
+
+namespace ui {
+
+// The layer's keyboard and mouse shortcuts for every window it created: F1
+// sends ID_HELP, Alt+Space and a right click on a top-level window's
+// background open the system menu. Installed once, with the first window.
+void InstallEventFilter();
+
+// Drops the timers of a window that is going away.
+void ForgetTimers(HWND hWnd);
+
+// Opens the window's system menu at a screen position and sends the chosen
+// item as WM_SYSCOMMAND.
+void TrackSystemMenu(CWnd* pWnd, int x, int y);
+
+// A new session: AfxWinMain starts with it; the session's end is for good
+// until then.
+void BeginSession();
+
+}  // namespace ui
