@@ -23,24 +23,24 @@ void CWatchHost::CheckAll(int bManual) {
             continue;
         }
         switch (CompareSnapshots(pEntry)) {
-        case 1:
-            pEntry->m_bUpdated = TRUE;
-            SetTrayIcon(IDI_TRAY_UPDATED);
-            SetTrayTip(TXT_TIP_UPDATED);
-            SetRowStatus(i, TXT_UPDATED);
-            break;
-        case 2:
-            SetTrayIcon(IDI_TRAY_ERROR);
-            SetTrayTip(TXT_TIP_ERROR);
-            SetRowStatus(i, TXT_ERROR);
-            break;
-        case 0:
-            if (bManual == 1) {
-                SetTrayIcon(IDI_TRAY_NORMAL);
-                SetTrayTip(TXT_TIP_NO_NEWS);
-                SetRowStatus(i, TXT_NOT_UPDATED);
-            }
-            break;
+            case 1:
+                pEntry->m_bUpdated = TRUE;
+                SetTrayIcon(IDI_TRAY_UPDATED);
+                SetTrayTip(TXT_TIP_UPDATED);
+                SetRowStatus(i, TXT_UPDATED);
+                break;
+            case 2:
+                SetTrayIcon(IDI_TRAY_ERROR);
+                SetTrayTip(TXT_TIP_ERROR);
+                SetRowStatus(i, TXT_ERROR);
+                break;
+            case 0:
+                if (bManual == 1) {
+                    SetTrayIcon(IDI_TRAY_NORMAL);
+                    SetTrayTip(TXT_TIP_NO_NEWS);
+                    SetRowStatus(i, TXT_NOT_UPDATED);
+                }
+                break;
         }
     }
 }

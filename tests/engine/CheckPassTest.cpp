@@ -10,7 +10,7 @@
 
 namespace {
 
-struct EntrySpec {
+struct EntrySetup {
     std::string name;
     const char* baseline;  // nullptr: no baseline file
     const char* page;      // nullptr: the fetch fails
@@ -19,7 +19,7 @@ struct EntrySpec {
 
 struct PassCase {
     const char* name;
-    std::vector<EntrySpec> entries;
+    std::vector<EntrySetup> entries;
     std::vector<int> passes;  // bManual of each pass, in order
     std::vector<std::string> calls;
     std::vector<std::string> statuses;
@@ -44,12 +44,7 @@ TEST_F(CheckPassTest, Passes) {
     const std::vector<std::string> changed0 = {"icon 137", "tip zandowa(更新情報有り)", "status 0 更新有り"};
     const std::vector<PassCase> cases = {
         {"empty list", {}, {1}, {}, {}, {}},
-        {"timed, all unchanged",
-         {{"a", "x", "x", kNone}, {"b", "y", "y", kNew}},
-         {0},
-         {},
-         {kNone, kNew},
-         {0, 0}},
+        {"timed, all unchanged", {{"a", "x", "x", kNone}, {"b", "y", "y", kNew}}, {0}, {}, {kNone, kNew}, {0, 0}},
         {"manual, all unchanged",
          {{"a", "x", "x", kNew}, {"b", "y", "y", kError}},
          {1},
@@ -74,9 +69,19 @@ TEST_F(CheckPassTest, Passes) {
          {},
          {kError},
          {0}},
-        {"a change is reported once", {{"a", "old", "new", kNone}}, {0, 0, 1}, Calls({changed0, kManualNoNews, {"status 0 未更新"}}), {kNone}, {1}},
+        {"a change is reported once",
+         {{"a", "old", "new", kNone}},
+         {0, 0, 1},
+         Calls({changed0, kManualNoNews, {"status 0 未更新"}}),
+         {kNone},
+         {1}},
         {"bManual 0 is timed", {{"a", "x", "x", kNew}}, {0}, {}, {kNew}, {0}},
-        {"bManual 1 is manual", {{"a", "x", "x", kNew}}, {1}, Calls({kManualNoNews, {"status 0 未更新"}}), {kNone}, {0}},
+        {"bManual 1 is manual",
+         {{"a", "x", "x", kNew}},
+         {1},
+         Calls({kManualNoNews, {"status 0 未更新"}}),
+         {kNone},
+         {0}},
         {"bManual 2 is timed", {{"a", "x", "x", kNew}}, {2}, {}, {kNew}, {0}},
         {"bManual -1 is timed", {{"a", "x", "x", kNew}}, {-1}, {}, {kNew}, {0}},
     };
@@ -100,7 +105,7 @@ TEST_F(CheckPassTest, Passes) {
         EXPECT_EQ(host.m_calls, c.calls);
         ASSERT_EQ(host.m_rows.size(), c.statuses.size());
         for (size_t i = 0; i < c.entries.size(); ++i) {
-            const EntrySpec& e = c.entries[i];
+            const EntrySetup& e = c.entries[i];
             SCOPED_TRACE(e.name);
             EXPECT_EQ(host.m_rows[i].status, c.statuses[i]);
             EXPECT_EQ(host.Entry(static_cast<int>(i))->m_bUpdated, c.updated[i]);

@@ -11,9 +11,9 @@ namespace {
 
 using testfiles::FileSizeLimit;
 
-const UINT kTextCreate = CFile::typeText | CFile::modeCreate | CFile::modeWrite;     // 20481
-const UINT kBinaryCreate = CFile::typeBinary | CFile::modeCreate | CFile::modeWrite; // 36865
-const UINT kBinaryRead = CFile::typeBinary | CFile::modeRead;                        // 0x8000
+const UINT kTextCreate = CFile::typeText | CFile::modeCreate | CFile::modeWrite;      // 20481
+const UINT kBinaryCreate = CFile::typeBinary | CFile::modeCreate | CFile::modeWrite;  // 36865
+const UINT kBinaryRead = CFile::typeBinary | CFile::modeRead;                         // 0x8000
 
 class FileTest : public testfiles::WorkDirTest {};
 

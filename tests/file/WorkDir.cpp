@@ -74,7 +74,7 @@ std::vector<std::string> WorkDirTest::List(const std::string& dir) {
 }
 
 FileSizeLimit::FileSizeLimit(rlim_t nBytes) {
-    struct sigaction ignore{};
+    struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGXFSZ, &ignore, &m_oldAction);
     ::getrlimit(RLIMIT_FSIZE, &m_old);
