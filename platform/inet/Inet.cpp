@@ -211,6 +211,8 @@ bool Request::Open(const std::string& agent, const char* url) {
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L),
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(g_connectMs.load())),
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L),
+        // Large receive steps: a page of many megabytes otherwise costs a wake-up per 16 KiB.
+        curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 256L * 1024),
         // A proxy's answer to CONNECT is no response of ours.
         curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L),
         curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Request::OnHeader),

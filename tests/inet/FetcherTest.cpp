@@ -4,16 +4,19 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
 
 #include "engine/HttpFetcher.h"
+#include "platform/base/Exception.h"
 #include "platform/inet/Inet.h"
 #include "res/Texts.h"
 #include "tests/support/HttpServer.h"
@@ -288,6 +291,8 @@ const FetchCase kCases[] = {
     {"EmptyUrl", [](HttpServer&) { return std::string(); }, kMarker},
 };
 
+void PrintTo(const FetchCase& c, std::ostream* os) { *os << c.name; }
+
 class FetchTest : public ::testing::TestWithParam<FetchCase> {
 protected:
     void TearDown() override { InetSetTimeouts(0, 0); }
@@ -349,6 +354,58 @@ TEST(FetcherMarker, StaysAsSetAcrossFetches) {
         EXPECT_EQ(fetcher.Fetch(CString(server.Url("/ok").c_str())), "fine");
     }
     EXPECT_EQ(fetcher.Fetch(CString("ftp://127.0.0.1/")), strMarker);
+}
+
+// Lets this process's address space grow by only so many bytes from now on.
+void LimitGrowth(size_t nBytes) {
+    size_t nPages = 0;
+    std::ifstream("/proc/self/statm") >> nPages;
+    const rlim_t nLimit = nPages * static_cast<size_t>(sysconf(_SC_PAGESIZE)) + nBytes;
+    const rlimit limit{nLimit, nLimit};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(2);
+}
+
+// The fetch runs in a child under a memory limit; the server stays in this
+// process. An address-space limit means nothing under AddressSanitizer.
+class FetcherMemoryDeathTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+#ifdef __SANITIZE_ADDRESS__
+        GTEST_SKIP() << "address-space limits do not work under AddressSanitizer";
+#endif
+    }
+    HttpServer m_server;
+};
+
+TEST_F(FetcherMemoryDeathTest, AnnouncedLengthIsNotAllocatedUpFront) {
+    m_server.SetRaw("/p", WithLength(std::to_string(kMaxBody), "abc"));
+    const CString strUrl(m_server.Url("/p").c_str());
+    EXPECT_EXIT(
+        {
+            LimitGrowth(32 * 1024 * 1024);
+            CHttpFetcher fetcher;
+            fetcher.SetFailureText(CString(TXT_FAILURE_MARKER));
+            _exit(fetcher.Fetch(strUrl) == "abc" ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(FetcherMemoryDeathTest, ExhaustedMemoryRaisesMemoryException) {
+    m_server.SetPage("/p", std::string(48 * 1024 * 1024, 'm'));
+    const CString strUrl(m_server.Url("/p").c_str());
+    EXPECT_EXIT(
+        {
+            LimitGrowth(32 * 1024 * 1024);
+            CHttpFetcher fetcher;
+            fetcher.SetFailureText(CString(TXT_FAILURE_MARKER));
+            try {
+                fetcher.Fetch(strUrl);
+            } catch (const CMemoryException&) {
+                _exit(3);
+            }
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(3), "");
 }
 
 TEST(FetcherMarker, EmptyUntilSet) {
