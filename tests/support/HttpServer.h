@@ -29,7 +29,10 @@ public:
     void SetPage(const std::string& path, const std::string& body);
     // Exactly these bytes are written, then the connection is closed.
     void SetRaw(const std::string& path, const std::string& bytes);
-    // Full control: the handler gets the connected socket fd and the request.
+    // Full control: the handler gets the connected socket fd and the request;
+    // the server closes fd when the handler returns. A handler that holds the
+    // connection open should wait in recv on fd: it returns 0 once the client
+    // hangs up or the server is being destroyed.
     void SetHandler(const std::string& path, std::function<void(int fd, const HttpRequest&)> h);
     std::vector<HttpRequest> Requests() const;  // every request received, in order
     int RequestCount(const std::string& path) const;
