@@ -99,10 +99,11 @@ public:
         sigemptyset(&sa.sa_mask);
         sa.sa_flags = SA_RESTART;
         for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
-        QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager&) { AfxEndSession(); },
-                         Qt::DirectConnection);
+        m_commitData = QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp,
+                                        [](QSessionManager&) { AfxEndSession(); }, Qt::DirectConnection);
     }
     ~CSessionEndWatch() {
+        QObject::disconnect(m_commitData);
         struct sigaction sa = {};
         sa.sa_handler = SIG_DFL;
         for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
@@ -110,6 +111,7 @@ public:
 
 private:
     std::unique_ptr<QSocketNotifier> m_notifier;
+    QMetaObject::Connection m_commitData;
 };
 
 }  // namespace
@@ -119,8 +121,11 @@ int AfxWinMain(int argc, char** argv) {
     if (!qApp) app = std::make_unique<QApplication>(argc, argv);
     // The main window hides into the tray: hiding the last window must not quit.
     QApplication::setQuitOnLastWindowClosed(false);
-    ui::BeginSession();
-    CSessionEndWatch watch;
-    if (CWinApp* pApp = AfxGetApp()) pApp->InitInstance();
+    ui::NewSession();
+    {
+        CSessionEndWatch watch;
+        if (CWinApp* pApp = AfxGetApp()) pApp->InitInstance();
+    }
+    ui::NewSession();
     return 0;
 }

@@ -150,4 +150,4 @@ void AfxEndSession() {
     if (auto* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
 }
 
-void ui::BeginSession() { s_bEnding = false; }
+void ui::NewSession() { s_bEnding = false; }

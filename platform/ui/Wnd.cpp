@@ -91,22 +91,14 @@ LPCTSTR FileCauseText(int cause) {
     }
 }
 
-// Replaces every "%1" with the argument, stepping over double-byte
-// characters so that a trail byte is never taken for part of the marker.
+// Replaces every "%1" of the format with the argument. Code page 932 never
+// uses '%' as the second byte of a character, so bytes can be compared.
 std::string FormatString1(const std::string& format, const std::string& arg) {
     std::string out;
-    for (size_t i = 0; i < format.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(format[i]);
-        if (cp932::IsLeadByte(c) && i + 1 < format.size()) {
-            out += format.substr(i++, 2);
-        } else if (c == '%' && i + 1 < format.size() && format[i + 1] == '1') {
-            out += arg;
-            ++i;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
+    size_t from = 0;
+    for (size_t at; (at = format.find("%1", from)) != std::string::npos; from = at + 2)
+        out += format.substr(from, at - from) + arg;
+    return out + format.substr(from);
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ void ForgetTimers(HWND hWnd);
 // item as WM_SYSCOMMAND.
 void TrackSystemMenu(CWnd* pWnd, int x, int y);
 
-// A new session: AfxWinMain starts with it; the session's end is for good
-// until then.
-void BeginSession();
+// Forgets that the session ended: AfxWinMain runs each time in a session of
+// its own.
+void NewSession();
 
 }  // namespace ui

@@ -1,0 +1,76 @@
+// The tray service as the program reaches it through Shell_NotifyIcon: the
+// recording service for tests, and the real one where no notification area
+// exists (the offscreen platform). The real one with a tray host is tested
+// under Xvfb in tests/e2e.
+#include <QSystemTrayIcon>
+#include <cstring>
+#include <gtest/gtest.h>
+
+#include "platform/ui/Icon.h"
+#include "platform/ui/Tray.h"
+#include "res/resource.h"
+#include "tests/ui/CoreTestUtil.h"
+
+using namespace coretest;
+
+namespace {
+
+class CPlainWnd : public CWnd {};
+
+class ScopedTray {
+public:
+    explicit ScopedTray(ITrayService* p) : m_pOld(AfxSetTrayService(p)) {}
+    ~ScopedTray() { AfxSetTrayService(m_pOld); }
+
+private:
+    ITrayService* m_pOld;
+};
+
+NOTIFYICONDATA Record(HWND hWnd, const char* tip) {
+    NOTIFYICONDATA nid = {};
+    nid.cbSize = 88;
+    nid.hWnd = hWnd;
+    nid.uID = IDR_TRAY_MENU;
+    nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    nid.uCallbackMessage = WM_TRAY_NOTIFY;
+    nid.hIcon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_TRAY_NORMAL));
+    std::strncpy(nid.szTip, tip, sizeof nid.szTip - 1);
+    return nid;
+}
+
+TEST(TrayRecording, EveryCallWithACopyOfItsRecordAndTheSetAnswer) {
+    CRecordingTrayService tray;
+    ScopedTray scope(&tray);
+    Window<CPlainWnd> owner;
+    NOTIFYICONDATA nid = Record(owner.wnd().m_hWnd, Cp("zandowa(更新情報無し)").c_str());
+
+    EXPECT_TRUE(Shell_NotifyIcon(NIM_ADD, &nid));
+    nid.uFlags = NIF_TIP;
+    std::strcpy(nid.szTip, Cp("zandowa(エラー)").c_str());
+    tray.m_bAnswer = FALSE;
+    EXPECT_FALSE(Shell_NotifyIcon(NIM_MODIFY, &nid));
+    EXPECT_FALSE(Shell_NotifyIcon(NIM_DELETE, nullptr)) << "no record, no call";
+
+    ASSERT_EQ(tray.m_calls.size(), 2U);
+    EXPECT_EQ(tray.m_calls[0].dwMessage, NIM_ADD);
+    EXPECT_EQ(tray.m_calls[0].data.uFlags, NIF_MESSAGE | NIF_ICON | NIF_TIP);
+    EXPECT_STREQ(tray.m_calls[0].data.szTip, Cp("zandowa(更新情報無し)").c_str()) << "a copy, not the caller's record";
+    EXPECT_EQ(tray.m_calls[0].data.hWnd, owner.wnd().m_hWnd);
+    EXPECT_EQ(tray.m_calls[0].data.hIcon, nid.hIcon);
+    EXPECT_EQ(tray.m_calls[1].dwMessage, NIM_MODIFY);
+    EXPECT_STREQ(tray.m_calls[1].data.szTip, Cp("zandowa(エラー)").c_str());
+}
+
+TEST(TrayReal, RefusesEverythingWithoutANotificationArea) {
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()) << "the offscreen platform has no tray";
+    ScopedTray scope(nullptr);
+    Window<CPlainWnd> owner;
+    NOTIFYICONDATA nid = Record(owner.wnd().m_hWnd, "tip");
+    EXPECT_FALSE(Shell_NotifyIcon(NIM_ADD, &nid));
+    EXPECT_FALSE(Shell_NotifyIcon(NIM_MODIFY, &nid)) << "an icon that is not there";
+    EXPECT_FALSE(Shell_NotifyIcon(NIM_DELETE, &nid)) << "an icon that is not there";
+}
+
+TEST(TraySystem, VersionIsOneWithTheNotificationArea) { EXPECT_GE(GetVersion() & 0xFF, 4U); }
+
+}  // namespace
