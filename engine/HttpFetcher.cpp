@@ -14,8 +14,7 @@ namespace {
 // announces one, is a failed fetch rather than a reason to run out of memory.
 const long long MAX_BODY = 64LL * 1024 * 1024;
 
-// Bytes asked of one read: the buffer grows by at most this much beyond what
-// has arrived, whatever length the server announced.
+// Bytes asked of one read.
 const DWORD READ_CHUNK = 64 * 1024;
 
 // Content-Length read as atol reads it: white space, a sign, digits up to the
@@ -46,7 +45,8 @@ private:
 };
 
 // Reads the body until nLimit bytes have come or the transfer ends. The buffer
-// only ever grows to hold bytes that are asked for next, never past nLimit.
+// grows with the bytes that arrive (doubling, so that a long body is not copied
+// over and over), never past nLimit: an announced length alone allocates nothing.
 void ReadBody(HINTERNET hRequest, size_t nLimit, std::vector<char>& body) {
     size_t nTotal = 0;
     while (nTotal < nLimit) {
