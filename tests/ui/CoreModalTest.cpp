@@ -1,0 +1,77 @@
+// The real presenter's message box on the offscreen platform: its texts,
+// icon and single OK button, its owner disabled while it is open, and timer
+// ticks delivered while its loop runs.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "platform/ui/Modal.h"
+#include "tests/ui/CoreTestUtil.h"
+
+using namespace coretest;
+
+namespace {
+
+// Answers every box by a timer tick, as a timed check pass would come while
+// a box is open.
+class CTickingOwner : public CWnd {
+public:
+    void OnTimer(UINT nIDEvent) {
+        KillTimer(nIDEvent);
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible()) continue;
+            m_title = box->windowTitle();
+            m_text = box->text();
+            m_icon = box->icon();
+            m_buttons = box->buttons().size();
+            m_bOwnerEnabled = IsWindowEnabled();
+            box->buttons().first()->click();
+        }
+    }
+    QString m_title, m_text;
+    QMessageBox::Icon m_icon = QMessageBox::NoIcon;
+    qsizetype m_buttons = 0;
+    BOOL m_bOwnerEnabled = TRUE;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTickingOwner, CWnd)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+TEST(CoreModal, MessageBoxShowsItsTextsAndIconDisablesItsOwnerAndKeepsTimersTicking) {
+    AfxSetModalPresenter(nullptr);
+    struct Case {
+        UINT nType;
+        QMessageBox::Icon icon;
+    };
+    const Case cases[] = {{MB_OK, QMessageBox::NoIcon},
+                          {MB_ICONSTOP | MB_OK, QMessageBox::Critical},
+                          {MB_ICONEXCLAMATION | MB_OK, QMessageBox::Warning}};
+    for (const Case& c : cases) {
+        Window<CTickingOwner> owner;
+        owner.widget()->show();
+        CTickingOwner& wnd = owner.wnd();
+        wnd.SetTimer(1, 10);
+        // Should no tick come, this closes the box so the case fails instead of hanging.
+        QTimer guard;
+        QObject::connect(&guard, &QTimer::timeout, [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w)) box->done(0);
+        });
+        guard.start(5000);
+        EXPECT_EQ(wnd.MessageBox(Cp("削除する項目を選択してください").c_str(), Cp("警告").c_str(), c.nType), IDOK);
+        EXPECT_EQ(wnd.m_text, QString::fromUtf8("削除する項目を選択してください")) << c.nType;
+        EXPECT_EQ(wnd.m_title, QString::fromUtf8("警告")) << c.nType;
+        EXPECT_EQ(wnd.m_icon, c.icon) << c.nType;
+        EXPECT_EQ(wnd.m_buttons, 1) << c.nType;
+        EXPECT_FALSE(wnd.m_bOwnerEnabled) << c.nType;
+        EXPECT_TRUE(wnd.IsWindowEnabled()) << "enabled again after the box";
+    }
+}
+
+}  // namespace
