@@ -6,13 +6,14 @@
 //
 // Prints "MS PID WINDOW" once a top-level window named TITLE is mapped, and
 // leaves the program running for the caller to measure and stop. Gives up
-// after 30 s or when the program ends first.
+// when the program ends first, or after 30 s, stopping it.
 #include <X11/Xlib.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -112,5 +113,6 @@ int main(int argc, char** argv) {
         ::poll(&p, 1, 100);
     }
     std::fprintf(stderr, "map_probe: no window \"%s\" within 30 s\n", title.c_str());
+    ::kill(pid, SIGTERM);
     return 1;
 }

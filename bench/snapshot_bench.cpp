@@ -64,8 +64,12 @@ void ReadPlain(const char* name, std::vector<char>& buffer) {
     ::close(fd);
 }
 
+// Writes left dirty by the case before would be written out during this one.
+void Settle() { ::sync(); }
+
 void BM_WriteSnapshot(benchmark::State& state) {
     CString strBody = PageText(static_cast<size_t>(state.range(0)));
+    Settle();
     for (auto _ : state) {
         CStdioFile file;
         if (!file.Open("w.dat", CFile::modeCreate | CFile::modeWrite | CFile::typeText)) {
@@ -80,6 +84,7 @@ void BM_WriteSnapshot(benchmark::State& state) {
 
 void BM_PlainWrite(benchmark::State& state) {
     CString strBody = PageText(static_cast<size_t>(state.range(0)));
+    Settle();
     for (auto _ : state) WritePlain("w.dat", strBody.Bytes());
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
@@ -90,6 +95,7 @@ void BM_CompareSnapshots(benchmark::State& state) {
     CString strBody = PageText(static_cast<size_t>(state.range(0)));
     WritePlain("c.htc", strBody.Bytes());
     WritePlain("c.dat", strBody.Bytes());
+    Settle();
     CBenchHost host;
     CWatchEntry* pEntry = host.Add("c", "http://127.0.0.1:9/c", TXT_NOT_UPDATED);
     for (auto _ : state) {
@@ -107,6 +113,7 @@ void BM_ReadAndMemcmp(benchmark::State& state) {
     WritePlain("m.dat", strBody.Bytes());
     std::vector<char> a(strBody.Bytes().size() + 1);
     std::vector<char> b(a.size());
+    Settle();
     for (auto _ : state) {
         ReadPlain("m.htc", a);
         ReadPlain("m.dat", b);
@@ -118,8 +125,10 @@ void BM_ReadAndMemcmp(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
+// Real time, not CPU time: much of a write is the file system's, which the
+// process spends waiting.
 void Sizes(benchmark::internal::Benchmark* b) {
-    b->Arg(20 << 10)->Arg(1 << 20)->Arg(32 << 20)->Unit(benchmark::kMicrosecond);
+    b->Arg(20 << 10)->Arg(1 << 20)->Arg(32 << 20)->Unit(benchmark::kMicrosecond)->UseRealTime();
 }
 
 BENCHMARK(BM_WriteSnapshot)->Apply(Sizes);
