@@ -58,7 +58,10 @@ void Center(QWidget* dlg, QWidget* owner) {
     if (!screen) return;
     RECT rcWork = ToRect(screen->availableGeometry());
     RECT rcOwner = owner ? ToRect(owner->frameGeometry()) : RECT{0, 0, 0, 0};
-    QSize size = dlg->frameGeometry().size();
+    // The frame counts: the window system places and bounds whole windows.
+    dlg->winId();
+    QMargins frame = dlg->windowHandle() ? dlg->windowHandle()->frameMargins() : QMargins();
+    QSize size = dlg->size().grownBy(frame);
     POINT pt = ui::CenterDialog(size.width(), size.height(), owner ? &rcOwner : nullptr, bOwnerShown, rcWork);
     dlg->move(pt.x, pt.y);
 }

@@ -312,7 +312,9 @@ void EditBox::OnEdited(const QString& now) {
         used += bytes;
         n += len;
     }
-    setText(now.left(prefix) + inserted.left(n) + now.right(suffix));
+    QString fitted = now.left(prefix) + inserted.left(n) + now.right(suffix);
+    if (fitted == now) return;
+    setText(fitted);
     setCursorPosition(prefix + n);
 }
 

@@ -1,0 +1,245 @@
+// The four dialogs built from the templates of res/: controls, texts, ids,
+// places, tab order, default button, first focus, font and window kind.
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/base/CodePage.h"
+#include "res/resource.h"
+#include "res/ui/Version.h"
+#include "tests/ui/DialogTestUtil.h"
+
+namespace {
+
+enum class Kind { Button, Edit, Label, Icon, List, UpDown };
+
+struct Control {
+    Kind kind;
+    int id;
+    const char* text;  // UTF-8; null: not checked
+    int x, y, cx, cy;  // dialog units
+};
+
+struct Expected {
+    UINT id;
+    const char* caption;
+    int pointSize;
+    bool appWindow;
+    std::vector<Control> controls;
+    std::vector<int> tabOrder;
+    int defaultId;
+};
+
+const std::vector<Expected>& Dialogs() {
+    static const std::vector<Expected> dialogs = {
+        {IDD_MAIN,
+         "Zandowa",
+         10,
+         true,
+         {{Kind::Button, 1000, "開始", 265, 10, 50, 14},
+          {Kind::Button, 1001, "新規登録", 265, 30, 50, 14},
+          {Kind::Button, 1007, "削除", 265, 50, 50, 14},
+          {Kind::Button, 1008, "情報更新", 265, 70, 50, 14},
+          {Kind::Button, IDOK, "終了", 265, 90, 50, 14},
+          {Kind::List, 1002, "List1", 10, 10, 245, 180}},
+         {1000, 1001, 1007, 1008, IDOK, 1002},
+         IDOK},
+        {IDD_URL_ENTRY,
+         "URL指定",
+         10,
+         false,
+         {{Kind::Edit, 1004, "", 5, 20, 120, 14},
+          {Kind::Edit, 1003, "", 5, 60, 120, 14},
+          {Kind::Button, IDOK, "登録", 135, 10, 50, 14},
+          {Kind::Button, IDCANCEL, "取り消し", 135, 30, 50, 14},
+          {Kind::Label, -1, "URLを指定してください", 5, 50, 110, 8},
+          {Kind::Label, -1, "名前を入力してください", 5, 10, 115, 8}},
+         {1004, 1003, IDOK, IDCANCEL},
+         IDOK},
+        {IDD_CONFIG,
+         "コンフィグ",
+         10,
+         false,
+         // The edit gives the up-down its right end.
+         {{Kind::Edit, 1005, "", 5, 15, 55 - 9, 14},
+          {Kind::UpDown, 1006, "Spin1", 5 + 55 - 9, 15, 9, 14},
+          {Kind::Button, IDOK, "OK", 95, 5, 50, 14},
+          {Kind::Button, IDCANCEL, "ｷｬﾝｾﾙ", 95, 22, 50, 14},
+          {Kind::Label, -1, "更新状況を検査する秒数", 5, 5, 85, 8}},
+         {1005, IDOK, IDCANCEL},
+         IDOK},
+        {IDD_ABOUT,
+         "Pelkinのﾊﾞｰｼﾞｮﾝ情報",
+         9,
+         false,
+         {{Kind::Icon, -1, nullptr, 11, 17, 0, 0},
+          {Kind::Label, -1, "Pelkin Version 1.0", 40, 10, 119, 8},
+          {Kind::Label, -1, kCopyrightLine, 40, 25, 119, 8},
+          {Kind::Button, IDOK, "OK", 178, 7, 50, 14}},
+         {IDOK},
+         IDOK},
+    };
+    return dialogs;
+}
+
+void PrintTo(const Expected& e, std::ostream* os) { *os << "dialog " << e.id; }
+
+bool IsKind(QWidget* w, Kind kind) {
+    switch (kind) {
+    case Kind::Button: return dynamic_cast<QPushButton*>(w) != nullptr;
+    case Kind::Edit: return dynamic_cast<ui::EditBox*>(w) != nullptr;
+    case Kind::Label: return dynamic_cast<ui::StaticText*>(w) != nullptr;
+    case Kind::Icon: return dynamic_cast<QLabel*>(w) != nullptr && dynamic_cast<ui::StaticText*>(w) == nullptr;
+    case Kind::List: return dynamic_cast<ui::ListView*>(w) != nullptr;
+    case Kind::UpDown: return dynamic_cast<ui::UpDown*>(w) != nullptr;
+    }
+    return false;
+}
+
+std::string TextOf(QWidget* w) {
+    CString text;
+    CWnd::FromHandle(HandleOf(w))->GetWindowText(text);
+    return text.Bytes();
+}
+
+class DialogTemplates : public ::testing::TestWithParam<Expected> {};
+
+TEST_P(DialogTemplates, ControlsInTemplateOrderWithTheirIdsTextsAndPlaces) {
+    const Expected& e = GetParam();
+    CDialog dlg(e.id);
+    OpenDialog open(dlg);
+    ASSERT_TRUE(open.Created());
+    ui::DialogWindow* w = open.Window();
+    EXPECT_EQ(TextOf(w), cp932::FromUtf8(e.caption));
+    const std::vector<QWidget*>& controls = w->Controls();
+    ASSERT_EQ(controls.size(), e.controls.size());
+    ui::BaseUnits u = w->Units();
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const Control& c = e.controls[i];
+        QWidget* ctl = controls[i];
+        SCOPED_TRACE(testing::Message() << "control " << i + 1);
+        EXPECT_TRUE(IsKind(ctl, c.kind));
+        EXPECT_EQ(IdOf(ctl), c.id);
+        EXPECT_EQ(ctl->parentWidget(), w);
+        if (c.text) {
+            EXPECT_EQ(TextOf(ctl), cp932::FromUtf8(c.text));
+        }
+        EXPECT_EQ(ctl->x(), ui::MulDiv(c.x, u.cx, 4));
+        EXPECT_EQ(ctl->y(), ui::MulDiv(c.y, u.cy, 8));
+        if (c.kind == Kind::Icon) {
+            EXPECT_EQ(ctl->size(), QSize(32, 32)) << "an icon static takes its icon's size";
+            EXPECT_FALSE(static_cast<QLabel*>(ctl)->pixmap().isNull());
+        } else if (c.kind != Kind::UpDown && c.kind != Kind::Edit) {
+            EXPECT_EQ(ctl->width(), ui::MulDiv(c.cx, u.cx, 4));
+            EXPECT_EQ(ctl->height(), ui::MulDiv(c.cy, u.cy, 8));
+        }
+        if (c.kind == Kind::Label || c.kind == Kind::Icon || c.kind == Kind::UpDown) {
+            EXPECT_EQ(ctl->focusPolicy(), Qt::NoFocus);
+        }
+    }
+}
+
+TEST_P(DialogTemplates, TabOrderDefaultButtonAndFirstFocus) {
+    const Expected& e = GetParam();
+    CDialog dlg(e.id);
+    OpenDialog open(dlg);
+    ASSERT_TRUE(open.Created());
+    ui::DialogWindow* w = open.Window();
+
+    std::vector<int> order;
+    QWidget* first = w->FirstTabStop();
+    ASSERT_NE(first, nullptr);
+    QWidget* cur = first;
+    do {
+        if ((cur->focusPolicy() & Qt::TabFocus) && cur->window() == w) order.push_back(IdOf(cur));
+        cur = cur->nextInFocusChain();
+    } while (cur != first && order.size() < 20);
+    EXPECT_EQ(order, e.tabOrder);
+
+    EXPECT_EQ(IdOf(w->focusWidget()), e.tabOrder.front()) << "the focus starts on the first tab stop";
+    for (QWidget* ctl : w->Controls()) {
+        if (auto* button = dynamic_cast<QPushButton*>(ctl)) {
+            EXPECT_EQ(button->isDefault(), IdOf(button) == e.defaultId) << IdOf(button);
+        }
+    }
+    EXPECT_EQ(LOWORD(dlg.GetDefID()), e.defaultId);
+}
+
+TEST_P(DialogTemplates, FontIsTheSubstituteAtThePointSize) {
+    const Expected& e = GetParam();
+    CDialog dlg(e.id);
+    OpenDialog open(dlg);
+    ASSERT_TRUE(open.Created());
+    QFontInfo info(open.Window()->font());
+    EXPECT_EQ(info.family(), QStringLiteral("IPAPGothic"));
+    EXPECT_EQ(info.pointSize(), e.pointSize);
+    for (QWidget* ctl : open.Window()->Controls()) EXPECT_EQ(QFontInfo(ctl->font()).family(), info.family());
+}
+
+TEST_P(DialogTemplates, WindowKindCaptionBoxesAndFixedSize) {
+    const Expected& e = GetParam();
+    CDialog dlg(e.id);
+    OpenDialog open(dlg);
+    ASSERT_TRUE(open.Created());
+    ui::DialogWindow* w = open.Window();
+    EXPECT_EQ(w->windowType(), e.appWindow ? Qt::Window : Qt::Dialog);
+    Qt::WindowFlags f = w->windowFlags();
+    EXPECT_TRUE(f & Qt::WindowTitleHint);
+    EXPECT_TRUE(f & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(w->minimumSize(), w->maximumSize());
+    EXPECT_EQ(w->isVisible(), e.appWindow) << "only the main window's template says WS_VISIBLE";
+}
+
+INSTANTIATE_TEST_SUITE_P(All, DialogTemplates, ::testing::ValuesIn(Dialogs()),
+                         [](const ::testing::TestParamInfo<Expected>& info) {
+                             return "Dialog" + std::to_string(info.param.id);
+                         });
+
+// IPA P Gothic at 13 pixels: its 52 letters take 400 pixels (7.7 on
+// average, rounded to 8), its lines 14.
+TEST(DialogTemplates, MainWindowIsSizedInTheBaseUnitsOfIpaPGothic10) {
+    CDialog dlg(IDD_MAIN);
+    OpenDialog open(dlg);
+    ASSERT_TRUE(open.Created());
+    EXPECT_EQ(open.Window()->Units().cx, 8);
+    EXPECT_EQ(open.Window()->Units().cy, 14);
+    EXPECT_EQ(open.Window()->size(), QSize(646, 352));
+    RECT r{265, 90, 315, 104};
+    dlg.MapDialogRect(&r);
+    EXPECT_EQ(r.left, 530);
+    EXPECT_EQ(r.top, 158);
+    EXPECT_EQ(r.right, 630);
+    EXPECT_EQ(r.bottom, 182);
+}
+
+TEST(DialogTemplates, UnknownTemplateCreatesNoWindow) {
+    CDialog dlg(999);
+    EXPECT_FALSE(dlg.CreateModalWindow());
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+    EXPECT_EQ(dlg.DoModal(), -1);
+}
+
+TEST(VersionBlock, CopyrightMatchesTheAboutBoxAndTextsKeepHalfWidthKana) {
+    const VersionInfo& v = GetVersionInfo();
+    EXPECT_STREQ(v.blockName, "041104B0");
+    EXPECT_EQ(v.translationLanguage, 0x0411);
+    EXPECT_EQ(v.translationCodePage, 1200);
+    ASSERT_NE(FindVersionString("LegalCopyright"), nullptr);
+    const DialogTemplate* about = FindDialogTemplate(IDD_ABOUT);
+    ASSERT_NE(about, nullptr);
+    EXPECT_STREQ(about->items[2].text, FindVersionString("LegalCopyright"));
+    EXPECT_EQ(cp932::FromUtf8(FindVersionString("ProductName")), "Pelkin \xb1\xcc\xdf\xd8\xb9\xb0\xbc\xae\xdd");
+    const char* keys[] = {"CompanyName",     "FileDescription",  "FileVersion", "InternalName",  "LegalCopyright",
+                          "LegalTrademarks", "OriginalFilename", "ProductName", "ProductVersion"};
+    ASSERT_EQ(v.count, 9);
+    for (int i = 0; i < v.count; ++i) EXPECT_STREQ(v.strings[i].key, keys[i]);
+}
+
+}  // namespace
