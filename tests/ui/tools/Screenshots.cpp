@@ -1,0 +1,111 @@
+// Shows one dialog of the templates, filled the way the program fills it,
+// and creates a file once the dialog is on the screen; it runs until it is
+// killed. Usage: ui_screens DIALOG-ID READY-FILE
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+#include <cstdlib>
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dc.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Styles.h"
+#include "res/Texts.h"
+#include "res/resource.h"
+
+namespace {
+
+// Rows drawn as the watch list draws them: selection colours only for the
+// selected row while the list has the focus.
+class CSampleList : public CListCtrl {
+public:
+    void DrawItem(LPDRAWITEMSTRUCT p) override {
+        CDC* pDC = CDC::FromHandle(p->hDC);
+        CRect rc(p->rcItem);
+        bool bSelected = p->itemState == (ODS_SELECTED | ODS_FOCUS);
+        pDC->FillSolidRect(rc, GetSysColor(bSelected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+        pDC->SetTextColor(GetSysColor(bSelected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        CRect cell(rc.left, rc.top, GetColumnWidth(0) - GetScrollPos(SB_HORZ), rc.bottom);
+        for (int col = 0; col < 3; ++col) {
+            if (col > 0) {
+                cell.left = cell.right;
+                cell.right = cell.left + GetColumnWidth(col);
+            }
+            CString text = GetItemText(static_cast<int>(p->itemID), col);
+            pDC->DrawText(text, text.GetLength(), cell, 0);
+        }
+    }
+};
+
+class CSampleDlg : public CDialog {
+public:
+    explicit CSampleDlg(UINT id) : CDialog(id) {}
+    CSampleList m_list;
+    CEdit m_edit1;
+    CEdit m_edit2;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override {
+        switch (m_nIDTemplate) {
+        case IDD_MAIN:
+            DDX_Control(pDX, IDC_WATCH_LIST, m_list);
+            break;
+        case IDD_URL_ENTRY:
+            DDX_Control(pDX, IDC_NAME_EDIT, m_edit1);
+            DDX_Control(pDX, IDC_URL_EDIT, m_edit2);
+            break;
+        case IDD_CONFIG:
+            DDX_Control(pDX, IDC_INTERVAL_EDIT, m_edit1);
+            break;
+        }
+    }
+
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        if (m_nIDTemplate == IDD_MAIN) {
+            m_list.InsertColumn(0, TXT_COL_NAME, LVCFMT_LEFT, 64);
+            m_list.InsertColumn(1, TXT_COL_URL, LVCFMT_LEFT, 256);
+            m_list.InsertColumn(2, TXT_COL_STATUS, LVCFMT_LEFT, 64);
+            const struct {
+                const char* name;
+                const char* url;
+                LPCTSTR status;
+            } rows[] = {
+                {"\x83\x6a\x83\x85\x81\x5b\x83\x58", "http://127.0.0.1/news.html", TXT_NOT_UPDATED},  // ニュース
+                {"R&D", "http://127.0.0.1/rd/index.html", TXT_UPDATED},
+                {"\x93\x56\x8b\x43", "http://127.0.0.1/weather", TXT_ERROR},  // 天気
+            };
+            for (const auto& r : rows) {
+                LVITEM item = {};
+                item.mask = LVIF_TEXT | LVIF_STATE;
+                item.iItem = m_list.GetItemCount();
+                item.pszText = const_cast<LPTSTR>(r.name);
+                item.state = item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+                int row = m_list.InsertItem(&item);
+                m_list.SetItemText(row, 1, r.url);
+                m_list.SetItemText(row, 2, r.status);
+            }
+        } else if (m_nIDTemplate == IDD_URL_ENTRY) {
+            m_edit1.SetWindowText("\x83\x6a\x83\x85\x81\x5b\x83\x58");
+            m_edit2.SetWindowText(TXT_HTTP_PREFIX);
+        } else if (m_nIDTemplate == IDD_CONFIG) {
+            m_edit1.SetWindowText("60");
+        }
+        return TRUE;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) return 2;
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    CSampleDlg dlg(static_cast<UINT>(std::atoi(argv[1])));
+    QString ready = QString::fromLocal8Bit(argv[2]);
+    QTimer::singleShot(500, [&] {
+        QFile file(ready);
+        file.open(QIODevice::WriteOnly);
+    });
+    return dlg.DoModal() == -1 ? 1 : 0;
+}
