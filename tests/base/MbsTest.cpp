@@ -30,3 +30,46 @@ TEST(Mbscmp, ComparesWholeCharactersAndIgnoresATrailingLeadByte) {
         EXPECT_EQ(sign, c.sign) << "\"" << c.a << "\" vs \"" << c.b << "\"";
     }
 }
+
+// The plain character walk the comparison must agree with, whatever the
+// shortcut over the common prefix.
+static int ReferenceMbscmp(const unsigned char* s1, const unsigned char* s2) {
+    auto next = [](const unsigned char*& p) -> unsigned {
+        unsigned c = *p;
+        if (c == 0) return 0;
+        ++p;
+        if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+            if (*p == 0) return 0;
+            c = (c << 8) | *p++;
+        }
+        return c;
+    };
+    for (;;) {
+        unsigned c1 = next(s1), c2 = next(s2);
+        if (c1 != c2) return c1 > c2 ? 1 : -1;
+        if (c1 == 0) return 0;
+    }
+}
+
+TEST(Mbscmp, AgreesWithTheCharacterWalkOnLongTextsThatDifferLate) {
+    // Bytes drawn from a small alphabet of lead, trail and single bytes, so
+    // that differences fall inside and between double-byte characters.
+    const unsigned char alphabet[] = {'a', 0x81, 0x82, 0x40, 0xE0, 0xFC, 0xB1, 0x9F, 0x5C};
+    unsigned seed = 12345;
+    auto rnd = [&seed]() { return seed = seed * 1103515245 + 12345, (seed >> 16) & 0x7FFF; };
+    for (int round = 0; round < 3000; ++round) {
+        std::string a;
+        size_t len = 4090 + rnd() % 20;  // around the block size of the shortcut
+        for (size_t i = 0; i < len; ++i) a += static_cast<char>(alphabet[rnd() % sizeof alphabet]);
+        std::string b = a;
+        size_t pos = len - 1 - rnd() % 12;
+        int change = rnd() % 3;
+        if (change == 0) b[pos] = static_cast<char>(alphabet[rnd() % sizeof alphabet]);
+        if (change == 1) b.resize(pos);
+        if (change == 2) b += static_cast<char>(alphabet[rnd() % sizeof alphabet]);
+        auto ua = reinterpret_cast<const unsigned char*>(a.c_str());
+        auto ub = reinterpret_cast<const unsigned char*>(b.c_str());
+        ASSERT_EQ(_mbscmp(ua, ub), ReferenceMbscmp(ua, ub)) << "round " << round << " pos " << pos;
+        ASSERT_EQ(_mbscmp(ub, ua), ReferenceMbscmp(ub, ua)) << "round " << round << " pos " << pos;
+    }
+}
