@@ -14,7 +14,8 @@
 namespace {
 
 const char kTempSuffix[] = ".tmp";
-const size_t kStreamBuffer = 4096;
+// Large enough that a page of text goes out in a few system calls.
+const size_t kStreamBuffer = 64 * 1024;
 
 // The one place where a file name leaves code page 932 for the system.
 std::string OsName(LPCTSTR lpszFileName) { return cp932::ToUtf8(lpszFileName ? lpszFileName : ""); }
