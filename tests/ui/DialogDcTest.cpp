@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Dc.h"
+#include "platform/ui/Icon.h"
 #include "platform/ui/detail/Dc.h"
 #include "res/resource.h"
 #include "tests/ui/DialogTestUtil.h"
@@ -72,6 +73,25 @@ TEST(DialogDrawText, CutAtTheRightEdgeOfItsRectangleWithoutEllipsis) {
 TEST(DialogDrawText, JapaneseTextIsDrawn) {
     // "未更新" in code page 932.
     EXPECT_TRUE(InkRightOf(Drawn("\x96\xa2\x8d\x58\x90\x56"), 20));
+}
+
+TEST(DialogDrawIcon, TheIconsLargeImageAtItsTopLeftCorner) {
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        ui::CPainterDC dc(p);
+        EXPECT_TRUE(dc.DrawIcon(10, 20, ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_TRAY_UPDATED))));
+        EXPECT_FALSE(dc.DrawIcon(0, 0, nullptr));
+    }
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            if (image.pixel(x, y) == QColor(Qt::white).rgb()) continue;
+            (x >= 10 && x < 42 && y >= 20 && y < 52 ? inside : outside)++;
+        }
+    EXPECT_GT(inside, 200) << "the green disc";
+    EXPECT_EQ(outside, 0);
 }
 
 class CPaintedDlg : public CDialog {

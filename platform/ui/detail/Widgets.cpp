@@ -81,7 +81,6 @@ bool IsDefPushButton(DWORD style) { return (style & 0xF) == BS_DEFPUSHBUTTON; }
 }  // namespace
 
 DialogWindow::DialogWindow(const DialogTemplate& t) : QWidget(nullptr, WindowFlags(t)) {
-    setAttribute(Qt::WA_DeleteOnClose, false);
     setFont(TemplateFont(t));
     m_units = MeasureBaseUnits(font());
     setWindowTitle(TemplateText(t.caption));
@@ -604,11 +603,6 @@ void ListView::resizeEvent(QResizeEvent* e) {
 void ListView::scrollContentsBy(int, int) {
     m_header->setOffset(HorizontalPos());
     viewport()->update();
-}
-
-bool ListView::viewportEvent(QEvent* e) {
-    if (e->type() == QEvent::FontChange) Relayout();
-    return QAbstractScrollArea::viewportEvent(e);
 }
 
 // Each visible row goes to the window that draws it: WM_DRAWITEM to the

@@ -196,7 +196,6 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
-    bool viewportEvent(QEvent* e) override;
 
 private:
     struct Column {
