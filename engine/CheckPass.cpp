@@ -1,3 +1,4 @@
+#include "engine/HttpFetcher.h"
 #include "engine/WatchEntry.h"
 #include "engine/WatchHost.h"
 #include "platform/base/String.h"
@@ -11,6 +12,10 @@ void CWatchHost::CheckAll(int bManual) {
     int nCount = GetRowCount();
     if (nCount <= 0) return;
 
+    // The pages come side by side, so a pass costs about its slowest pages
+    // rather than the sum of all; the steps below still run one entry after
+    // another, in list order, each on its own entry's page.
+    CPagesAhead pages(m_bFetchAhead ? GetUrlsAhead(nCount) : std::vector<CString>());
     for (int i = 0; i < nCount; ++i) {
         auto* pEntry = static_cast<CWatchEntry*>(GetEntries().GetAt(i));
         CString strUrl;
@@ -18,7 +23,10 @@ void CWatchHost::CheckAll(int bManual) {
         strUrl.Format(TXT_FMT_COPY, pEntry->m_szUrl);
         strFresh.Format(TXT_FMT_FRESH, pEntry->m_szName);
 
-        if (!FetchToFile(strUrl, strFresh)) {
+        m_phPageAhead = pages.GetAt(i);
+        BOOL bFetched = FetchToFile(strUrl, strFresh);
+        pages.Drop(i);  // a long list holds only the pages still to come
+        if (!bFetched) {
             SetRowStatus(i, TXT_ERROR);
             continue;
         }

@@ -75,17 +75,20 @@ CHttpFetcher::~CHttpFetcher() {
 void CHttpFetcher::SetFailureText(CString strFailure) { m_strFailure = strFailure; }
 
 CString CHttpFetcher::Fetch(const CString& strUrl) {
-    CString strResult = m_strFailure;
-
     CRequestHandle hRequest(InternetOpenUrlA(m_hInternet, strUrl, nullptr, 0, 0, 0));
-    if (hRequest == nullptr) return strResult;
+    return Read(hRequest);
+}
+
+CString CHttpFetcher::Read(HINTERNET hResponse) {
+    CString strResult = m_strFailure;
+    if (hResponse == nullptr) return strResult;
 
     // A page sent without a length (chunked, or ended by closing) is read to
     // its end; one whose length is announced is read up to that length.
     char szLength[32];
     DWORD dwLength = sizeof szLength;
     size_t nLimit;
-    if (HttpQueryInfoA(hRequest, HTTP_QUERY_CONTENT_LENGTH, szLength, &dwLength, nullptr)) {
+    if (HttpQueryInfoA(hResponse, HTTP_QUERY_CONTENT_LENGTH, szLength, &dwLength, nullptr)) {
         const long long n = ParseLength(szLength);
         if (n <= 0 || n > MAX_BODY) return strResult;
         nLimit = static_cast<size_t>(n);
@@ -99,10 +102,40 @@ CString CHttpFetcher::Fetch(const CString& strUrl) {
     // exhausted memory by its exception.
     try {
         std::vector<char> body;
-        ReadBody(hRequest, nLimit, body);
+        ReadBody(hResponse, nLimit, body);
         if (body.empty() || body.size() > static_cast<size_t>(MAX_BODY)) return strResult;
         return CString(body.data(), static_cast<int>(body.size()));
     } catch (const std::bad_alloc&) {
         AfxThrowMemoryException();
     }
+}
+
+CPagesAhead::CPagesAhead(const std::vector<CString>& strUrls) : m_hResponses(strUrls.size(), nullptr) {
+    if (strUrls.empty()) return;
+    std::vector<LPCSTR> urls(strUrls.begin(), strUrls.end());
+    CHttpFetcher fetcher;
+    try {
+        // Room for one byte past the largest body, so that Read can tell a
+        // body that is too long.
+        InternetOpenUrlsA(fetcher.m_hInternet, urls.data(), static_cast<DWORD>(urls.size()),
+                          static_cast<DWORD>(MAX_BODY) + 1, m_hResponses.data());
+    } catch (const std::bad_alloc&) {
+        for (int i = 0; i < static_cast<int>(m_hResponses.size()); ++i) Drop(i);
+        AfxThrowMemoryException();
+    }
+}
+
+CPagesAhead::~CPagesAhead() {
+    for (int i = 0; i < static_cast<int>(m_hResponses.size()); ++i) Drop(i);
+}
+
+HINTERNET* CPagesAhead::GetAt(int i) {
+    return i >= 0 && i < static_cast<int>(m_hResponses.size()) ? &m_hResponses[static_cast<size_t>(i)] : nullptr;
+}
+
+void CPagesAhead::Drop(int i) {
+    HINTERNET* phResponse = GetAt(i);
+    if (phResponse == nullptr || *phResponse == nullptr) return;
+    InternetCloseHandle(*phResponse);
+    *phResponse = nullptr;
 }

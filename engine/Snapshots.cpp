@@ -3,6 +3,8 @@
 // compared with. Both hold the page text up to its first NUL, LF stored as
 // CR LF.
 #include <cstring>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "engine/HttpFetcher.h"
@@ -32,8 +34,15 @@ BOOL IsSnapshotName(LPCTSTR lpszFileName) {
     return strFresh != static_cast<LPCTSTR>(TXT_LIST_FILE);
 }
 
+// A file too large for memory ends in the framework's out-of-memory
+// exception, as any of its allocations would.
 std::vector<char> ReadWhole(CFile& file) {
-    std::vector<char> text(static_cast<size_t>(file.GetLength()) + 1, '\0');
+    std::vector<char> text;
+    try {
+        text.assign(static_cast<size_t>(file.GetLength()) + 1, '\0');
+    } catch (const std::bad_alloc&) {
+        AfxThrowMemoryException();
+    }
     file.Read(text.data(), static_cast<UINT>(text.size() - 1));
     return text;
 }
@@ -41,11 +50,14 @@ std::vector<char> ReadWhole(CFile& file) {
 }  // namespace
 
 BOOL CWatchHost::FetchToFile(LPCTSTR url, LPCTSTR fileName) {
+    // A page fetched ahead is for this one call: any later fetch in the same
+    // step goes to the network, as it would without the pages ahead.
+    HINTERNET* phAhead = std::exchange(m_phPageAhead, nullptr);
     if (!IsSnapshotName(fileName)) return FALSE;
 
     CHttpFetcher fetcher;
     fetcher.SetFailureText(CString(TXT_FAILURE_MARKER));
-    CString strBody = fetcher.Fetch(CString(url));
+    CString strBody = phAhead ? fetcher.Read(*phAhead) : fetcher.Fetch(CString(url));
     if (_mbscmp(strBody, TXT_FAILURE_MARKER) == 0) return FALSE;
 
     CStdioFile file;
@@ -53,6 +65,17 @@ BOOL CWatchHost::FetchToFile(LPCTSTR url, LPCTSTR fileName) {
     file.WriteString(strBody);
     file.Close();
     return TRUE;
+}
+
+std::vector<CString> CWatchHost::GetUrlsAhead(int nCount) {
+    std::vector<CString> strUrls(static_cast<size_t>(nCount));
+    for (int i = 0; i < nCount; ++i) {
+        auto* pEntry = static_cast<CWatchEntry*>(GetEntries().GetAt(i));
+        CString strFresh;
+        strFresh.Format(TXT_FMT_FRESH, pEntry->m_szName);
+        if (IsSnapshotName(strFresh)) strUrls[static_cast<size_t>(i)].Format(TXT_FMT_COPY, pEntry->m_szUrl);
+    }
+    return strUrls;
 }
 
 BOOL CWatchHost::FetchBaseline(CWatchEntry* pEntry) {

@@ -4,8 +4,12 @@
 // the working directory. Check results: 0 no change, 1 changed, 2 error.
 #pragma once
 
+#include <vector>
+
 #include "platform/base/ObArray.h"
+#include "platform/base/String.h"
 #include "platform/base/Types.h"
+#include "platform/inet/Inet.h"
 
 class CWatchEntry;
 
@@ -26,4 +30,17 @@ public:
     BOOL FetchBaseline(CWatchEntry* pEntry);
     int CompareSnapshots(CWatchEntry* pEntry);
     void CheckAll(int bManual);
+
+    // TRUE: a pass requests the pages of all its entries side by side before
+    // its per-entry steps, which then take them from there. FALSE: each
+    // entry's step fetches its own page. Both give the same outcome.
+    BOOL m_bFetchAhead = TRUE;
+
+private:
+    // The page that the pass fetched ahead for the FetchToFile call about to
+    // run, which takes it instead of going to the network; null otherwise.
+    HINTERNET* m_phPageAhead = nullptr;
+    // The URL that entry i's fresh snapshot is fetched from, or an empty one
+    // when FetchToFile would fetch nothing for it.
+    std::vector<CString> GetUrlsAhead(int nCount);
 };

@@ -33,8 +33,24 @@ BOOL HttpQueryInfoA(HINTERNET hRequest, DWORD dwInfoLevel, void* lpBuffer, DWORD
 // Places up to n bytes of the body in the buffer: returns once n bytes are
 // there or the transfer has ended, and reports how many arrived (0 at the
 // end). FALSE when the transfer failed and this call delivered nothing.
+// Raises std::bad_alloc where the body bytes begin that memory could not hold.
 BOOL InternetReadFile(HINTERNET hFile, void* lpBuffer, DWORD dwNumberOfBytesToRead, DWORD* lpdwNumberOfBytesRead);
 BOOL InternetCloseHandle(HINTERNET hInternet);
+
+// Opens the requests for dwCount URLs side by side and returns once every one
+// has ended. phRequests[i] receives what InternetOpenUrlA would have given for
+// lpszUrls[i] (null for a null or empty URL), with the whole response already
+// there: reads on it never wait. Each request is the one InternetOpenUrlA
+// makes, under the same rules and time-outs, except that a transfer's stall
+// clock starts once its connection is ready (it may first wait for its turn)
+// and counts only the time spent waiting on the network. At most 32 transfers
+// run at a time, at most 6 of them to one host (name and port), each on a
+// connection of its own; connections are reused within the call. A body is
+// kept up to dwMaxBody bytes, and ends there as if the server had closed.
+// FALSE, with only null handles, when hInternet is no session or the batch
+// cannot be set up.
+BOOL InternetOpenUrlsA(HINTERNET hInternet, const LPCSTR* lpszUrls, DWORD dwCount, DWORD dwMaxBody,
+                       HINTERNET* phRequests);
 
 // Sets the time-outs of requests opened from now on, in milliseconds; 0 keeps
 // the layer's default for that one. Tests use short ones.

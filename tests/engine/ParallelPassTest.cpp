@@ -1,0 +1,464 @@
+// Pages fetched side by side. A check pass that fetches its pages ahead must
+// be impossible to tell from one that fetches each page in its own step: the
+// same rows, tray calls, flags and files, and the same requests at the
+// servers, whatever order the responses come in. Below it, a page fetched
+// ahead must read as a single fetch reads it, and the fetching must keep to
+// its limits of transfers at once.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/HttpFetcher.h"
+#include "platform/file/File.h"
+#include "platform/inet/Inet.h"
+#include "res/Texts.h"
+#include "tests/engine/FakeHost.h"
+#include "tests/file/WorkDir.h"
+#include "tests/support/HttpServer.h"
+
+using testsupport::HttpRequest;
+using testsupport::HttpServer;
+
+namespace {
+
+class NoProxyEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        setenv("no_proxy", "127.0.0.1,localhost,::1", 1);
+        setenv("NO_PROXY", "127.0.0.1,localhost,::1", 1);
+    }
+};
+const auto* const g_env = ::testing::AddGlobalTestEnvironment(new NoProxyEnvironment);
+
+const std::string kMarker = "Error Zandowa";
+const std::string kNone = "未更新";
+const std::string kNew = "更新有り";
+const std::string kError = "エラー";
+
+// What waiting for another request may cost before a test gives up on it.
+constexpr auto kPatience = std::chrono::seconds(10);
+
+std::string Response(const std::string& status, const std::string& headers, const std::string& body) {
+    return "HTTP/1.1 " + status + "\r\n" + headers + "Connection: close\r\n\r\n" + body;
+}
+
+std::string Page(const std::string& body) {
+    return Response("200 OK", "Content-Length: " + std::to_string(body.size()) + "\r\n", body);
+}
+
+// The requests a server received, each as its bytes with the server's port
+// taken out, so that two servers' logs compare.
+std::multiset<std::string> RequestLog(const HttpServer& server) {
+    const std::string port = ":" + std::to_string(server.Port());
+    std::multiset<std::string> log;
+    for (HttpRequest r : server.Requests()) {
+        for (size_t at; (at = r.raw.find(port)) != std::string::npos;) r.raw.replace(at, port.size(), ":PORT");
+        log.insert(r.raw);
+    }
+    return log;
+}
+
+// Makes a server answer its pages last first: page k waits until every page
+// has been asked for and page k + 1 has been answered in full.
+class CReverseTurns {
+public:
+    explicit CReverseTurns(int nPages) : m_nPages(nPages), m_nNext(nPages - 1) {}
+
+    void Answer(int k, int fd, const std::string& bytes) {
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            ++m_nArrived;
+            m_cv.notify_all();
+            m_cv.wait_for(lock, kPatience, [&] { return m_nArrived == m_nPages && m_nNext == k; });
+        }
+        HttpServer::SendAll(fd, bytes);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_order.push_back(k);
+        m_nNext = k - 1;
+        m_cv.notify_all();
+    }
+    std::vector<int> Order() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_order;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    const int m_nPages;
+    int m_nArrived = 0;
+    int m_nNext;
+    std::vector<int> m_order;
+};
+
+struct PageSetup {
+    std::string path;
+    const char* body;  // nullptr: the connection is closed without an answer
+};
+
+struct EntrySetup {
+    std::string name;
+    std::string path;
+    const char* baseline;  // nullptr: no baseline file
+};
+
+struct PassCase {
+    const char* name;
+    std::vector<PageSetup> pages;
+    std::vector<EntrySetup> entries;
+    std::vector<int> passes;            // bManual of each pass
+    std::vector<std::string> statuses;  // the rows afterwards, either way
+    bool bReverse = false;              // pages fetched ahead are answered last first
+};
+
+struct Outcome {
+    std::vector<std::string> calls;
+    std::vector<std::string> statuses;
+    std::vector<BOOL> updated;
+    std::map<std::string, std::string> files;
+    std::multiset<std::string> requests;
+    std::vector<int> order;  // of the answers, when they were reversed
+};
+
+class ParallelPassTest : public testfiles::WorkDirTest {
+protected:
+    Outcome Run(const PassCase& c, BOOL bFetchAhead) {
+        for (const auto& name : List()) CFile::Remove(name.c_str());
+        for (const auto& e : c.entries)
+            if (e.baseline) WriteBytes(e.name + ".htc", e.baseline);
+
+        HttpServer server;
+        CReverseTurns turns(static_cast<int>(c.pages.size()));
+        for (size_t k = 0; k < c.pages.size(); ++k) {
+            const std::string bytes = c.pages[k].body ? Page(c.pages[k].body) : "";
+            if (c.bReverse && bFetchAhead)
+                server.SetHandler(c.pages[k].path, [&turns, k, bytes](int fd, const HttpRequest&) {
+                    turns.Answer(static_cast<int>(k), fd, bytes);
+                });
+            else
+                server.SetRaw(c.pages[k].path, bytes);
+        }
+
+        CFakeHost host;
+        host.m_bFetchAhead = bFetchAhead;
+        for (const auto& e : c.entries) host.Add(e.name, server.Url(e.path));
+        for (int bManual : c.passes) host.CheckAll(bManual);
+
+        Outcome o;
+        o.calls = host.m_calls;
+        for (size_t i = 0; i < c.entries.size(); ++i) {
+            o.statuses.push_back(host.m_rows[i].status);
+            o.updated.push_back(host.Entry(static_cast<int>(i))->m_bUpdated);
+        }
+        for (const auto& name : List()) o.files[name] = ReadBytes(name);
+        o.requests = RequestLog(server);
+        o.order = turns.Order();
+        return o;
+    }
+};
+
+TEST_F(ParallelPassTest, SameOutcomeAsOneFetchAfterAnother) {
+    const std::vector<PassCase> cases = {
+        {"unchanged, manual then timed",
+         {{"/a", "x"}, {"/b", "y"}},
+         {{"a", "/a", "x"}, {"b", "/b", "y"}},
+         {1, 0},
+         {kNone, kNone}},
+        {"changed", {{"/a", "new"}, {"/b", "y"}}, {{"a", "/a", "old"}, {"b", "/b", "y"}}, {1}, {kNew, kNone}},
+        {"failed fetches: no answer, the marker's text, an empty body",
+         {{"/a", nullptr}, {"/b", "Error Zandowa"}, {"/c", ""}, {"/d", "new"}},
+         {{"a", "/a", "x"}, {"b", "/b", "x"}, {"c", "/c", "x"}, {"d", "/d", "old"}},
+         {0},
+         {kError, kError, kError, kNew}},
+        {"missing baseline",
+         {{"/a", "x"}, {"/b", nullptr}},
+         {{"a", "/a", nullptr}, {"b", "/b", nullptr}},
+         {1, 1},
+         {kNone, kError}},
+        {"names that get no snapshot are not fetched",
+         {{"/a", "x"}, {"/b", "y"}, {"/c", "z"}},
+         {{"pelkin", "/a", nullptr}, {"d/e", "/b", nullptr}, {"c", "/c", "z"}},
+         {1},
+         {kError, kError, kNone}},
+        {"two entries with the same name share their snapshots",
+         {{"/one", "one"}, {"/two", "two"}},
+         {{"a", "/one", "one"}, {"a", "/two", nullptr}},
+         {1, 0},
+         {kNew, kNew}},
+        {"two entries with the same URL each ask for it",
+         {{"/p", "x"}},
+         {{"a", "/p", "x"}, {"b", "/p", "old"}},
+         {1},
+         {kNone, kNew}},
+        {"responses in reverse order",
+         {{"/a", "new"}, {"/b", "x"}, {"/c", "y"}, {"/d", nullptr}, {"/e", "z"}},
+         {{"a", "/a", "old"}, {"b", "/b", "x"}, {"c", "/c", nullptr}, {"d", "/d", "x"}, {"e", "/e", "z"}},
+         {1},
+         {kNew, kNone, kNone, kError, kNone},
+         true},
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome one = Run(c, FALSE);
+        const Outcome ahead = Run(c, TRUE);
+
+        EXPECT_EQ(one.statuses, c.statuses);
+        EXPECT_EQ(ahead.statuses, one.statuses);
+        EXPECT_EQ(ahead.calls, one.calls);
+        EXPECT_EQ(ahead.updated, one.updated);
+        EXPECT_EQ(ahead.files, one.files);
+        EXPECT_EQ(ahead.requests, one.requests);
+        if (c.bReverse) {
+            std::vector<int> reversed(c.pages.size());
+            for (size_t k = 0; k < reversed.size(); ++k) reversed[k] = static_cast<int>(reversed.size() - 1 - k);
+            EXPECT_EQ(ahead.order, reversed) << "the pages were not all asked for at once";
+        }
+    }
+}
+
+// Sends the bytes, then holds the connection without a word until the client
+// gives up.
+std::function<void(int, const HttpRequest&)> StallAfter(const std::string& bytes) {
+    return [bytes](int fd, const HttpRequest&) {
+        HttpServer::SendAll(fd, bytes);
+        char c;
+        while (::recv(fd, &c, 1, 0) > 0) {
+        }
+    };
+}
+
+struct ReadCase {
+    const char* path;
+    std::function<void(HttpServer&)> arrange;
+    std::string expected;
+};
+
+class PagesAheadTest : public ::testing::Test {
+protected:
+    void TearDown() override { InetSetTimeouts(0, 0); }
+};
+
+// Every kind of answer at once, in one fetch ahead, beside a single fetch of
+// each: the same result, and the same request at the server.
+TEST_F(PagesAheadTest, ReadsAsFetchReads) {
+    const long long nMaxBody = 64LL * 1024 * 1024;
+    std::string big(1024 * 1024 + 17, '\0');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 131 % 251);
+    const std::string binary("a\0b\0\xff\x80\0", 7);
+    const std::vector<ReadCase> cases = {
+        {"/one-byte", [](HttpServer& s) { s.SetPage("/one-byte", "x"); }, "x"},
+        {"/short", [](HttpServer& s) { s.SetRaw("/short", Response("200 OK", "Content-Length: 10\r\n", "abc")); },
+         "abc"},
+        {"/long", [](HttpServer& s) { s.SetRaw("/long", Response("200 OK", "Content-Length: 3\r\n", "abcdef")); },
+         "abc"},
+        {"/chunked",
+         [](HttpServer& s) {
+             s.SetRaw("/chunked",
+                      Response("200 OK", "Transfer-Encoding: chunked\r\n", "5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n"));
+         },
+         "hello world"},
+        {"/until-close", [](HttpServer& s) { s.SetRaw("/until-close", Response("200 OK", "", "until close")); },
+         "until close"},
+        {"/big", [&big](HttpServer& s) { s.SetPage("/big", big); }, big},
+        {"/binary", [&binary](HttpServer& s) { s.SetPage("/binary", binary); }, binary},
+        {"/empty", [](HttpServer& s) { s.SetPage("/empty", ""); }, kMarker},
+        {"/empty-no-length", [](HttpServer& s) { s.SetRaw("/empty-no-length", Response("200 OK", "", "")); }, kMarker},
+        {"/marker", [](HttpServer& s) { s.SetPage("/marker", kMarker); }, kMarker},
+        {"/not-found",
+         [](HttpServer& s) { s.SetRaw("/not-found", Response("404 Not Found", "Content-Length: 4\r\n", "gone")); },
+         "gone"},
+        {"/digits-then-text",
+         [](HttpServer& s) {
+             s.SetRaw("/digits-then-text", Response("200 OK", "Content-Length: 12abc\r\n", "0123456789ABCDEF"));
+         },
+         "0123456789AB"},
+        {"/negative", [](HttpServer& s) { s.SetRaw("/negative", Response("200 OK", "Content-Length: -1\r\n", "abc")); },
+         kMarker},
+        {"/too-long-for-buffer",
+         [](HttpServer& s) {
+             s.SetRaw("/too-long-for-buffer",
+                      Response("200 OK", "Content-Length: " + std::string(40, '0') + "3\r\n", "abc"));
+         },
+         kMarker},
+        {"/over-limit",
+         [nMaxBody](HttpServer& s) {
+             s.SetRaw("/over-limit",
+                      Response("200 OK", "Content-Length: " + std::to_string(nMaxBody + 1) + "\r\n", "abc"));
+         },
+         kMarker},
+        {"/stall-in-body",
+         [](HttpServer& s) {
+             s.SetHandler("/stall-in-body", StallAfter(Response("200 OK", "Content-Length: 100\r\n", "part")));
+         },
+         "part"},
+        {"/stall-before-headers", [](HttpServer& s) { s.SetHandler("/stall-before-headers", StallAfter("")); },
+         kMarker},
+        {"/from",
+         [](HttpServer& s) {
+             s.SetRaw("/from", Response("302 Found", "Location: /to\r\nContent-Length: 5\r\n", "moved"));
+             s.SetPage("/to", "target");
+         },
+         "target"},
+        {"/to-ftp",
+         [](HttpServer& s) {
+             s.SetRaw(
+                 "/to-ftp",
+                 Response("302 Found",
+                          "Location: ftp://127.0.0.1:" + std::to_string(s.Port()) + "/x\r\nContent-Length: 0\r\n", ""));
+         },
+         kMarker},
+        {"/garbage", [](HttpServer& s) { s.SetRaw("/garbage", "no http here\r\n\r\n"); }, kMarker},
+        // Last: sending it keeps the server busy for a while.
+        {"/over-limit-no-length",
+         [nMaxBody](HttpServer& s) {
+             s.SetRaw("/over-limit-no-length",
+                      Response("200 OK", "", std::string(static_cast<size_t>(nMaxBody) + 4096, 'z')));
+         },
+         kMarker},
+    };
+
+    // Stalls long enough that a server slowed by the large bodies is not taken
+    // for a stalled one.
+    InetSetTimeouts(5000, 1000);
+    HttpServer server;
+    std::vector<CString> urls;
+    for (const auto& c : cases) {
+        c.arrange(server);
+        urls.emplace_back(server.Url(c.path).c_str());
+    }
+    // Requests that never reach the server.
+    const std::vector<std::pair<CString, std::string>> refused = {
+        {CString(("https://127.0.0.1:" + std::to_string(server.Port()) + "/tls").c_str()), kMarker},
+        {CString("javascript:alert(1)"), kMarker},
+        {CString(""), kMarker},
+    };
+    for (const auto& r : refused) urls.push_back(r.first);
+
+    CHttpFetcher fetcher;
+    fetcher.SetFailureText(CString(TXT_FAILURE_MARKER));
+    std::vector<CString> ahead;
+    {
+        CPagesAhead pages(urls);
+        for (int i = 0; i < static_cast<int>(urls.size()); ++i) ahead.push_back(fetcher.Read(*pages.GetAt(i)));
+        EXPECT_EQ(pages.GetAt(static_cast<int>(urls.size())), nullptr);
+    }
+    const std::multiset<std::string> aheadLog = RequestLog(server);
+
+    for (size_t i = 0; i < urls.size(); ++i) {
+        SCOPED_TRACE(static_cast<LPCTSTR>(urls[i]));
+        const CString single = fetcher.Fetch(urls[i]);
+        const std::string& expected = i < cases.size() ? cases[i].expected : refused[i - cases.size()].second;
+        EXPECT_EQ(single.Bytes().size(), expected.size());
+        EXPECT_TRUE(single.Bytes() == expected) << "a single fetch gives another body";
+        EXPECT_EQ(ahead[i].Bytes().size(), single.Bytes().size());
+        EXPECT_TRUE(ahead[i].Bytes() == single.Bytes()) << "the page fetched ahead reads otherwise";
+    }
+    // Each request went out once ahead and once alone, the same both times.
+    std::multiset<std::string> twice;
+    for (const auto& r : aheadLog) twice.insert({r, r});
+    EXPECT_EQ(RequestLog(server), twice);
+    EXPECT_NE(
+        aheadLog.find("GET /one-byte HTTP/1.1\r\nHost: 127.0.0.1:PORT\r\nUser-Agent: Zandowa\r\nAccept: */*\r\n\r\n"),
+        aheadLog.end());
+}
+
+// Servers whose answers wait until as many requests as the limit allows are
+// in at once: more than that shows a limit broken, fewer one too tight.
+class CInFlight {
+public:
+    CInFlight(int nTotal, int nLimit) : m_nTotal(nTotal), m_nLimit(nLimit) {}
+
+    void Answer(int fd) {
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            const int nMine = m_nArrived++;
+            m_nPeak = std::max(m_nPeak, m_nArrived - m_nAnswered);
+            if (m_nArrived - m_nAnswered >= std::min(m_nLimit, m_nTotal - m_nAnswered)) {
+                m_nReleased = m_nArrived;
+                m_cv.notify_all();
+            }
+            m_cv.wait_for(lock, kPatience, [&] { return m_nReleased > nMine; });
+            ++m_nAnswered;  // before the answer, so the next request cannot overlap it here
+        }
+        HttpServer::SendAll(fd, Page("ok"));
+    }
+    int Peak() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_nPeak;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    const int m_nTotal, m_nLimit;
+    int m_nArrived = 0, m_nAnswered = 0, m_nReleased = 0, m_nPeak = 0;
+};
+
+TEST_F(PagesAheadTest, KeepsToItsLimitsOfTransfersAtOnce) {
+    struct LimitCase {
+        const char* name;
+        int nServers, nPagesEach, nLimit;
+    };
+    const LimitCase cases[] = {
+        {"one host", 1, 14, 6},
+        {"many hosts", 8, 5, 32},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CInFlight inFlight(c.nServers * c.nPagesEach, c.nLimit);
+        std::vector<std::unique_ptr<HttpServer>> servers;
+        std::vector<CString> urls;
+        for (int s = 0; s < c.nServers; ++s) {
+            servers.push_back(std::make_unique<HttpServer>());
+            for (int k = 0; k < c.nPagesEach; ++k) {
+                const std::string path = "/p" + std::to_string(k);
+                servers.back()->SetHandler(path, [&inFlight](int fd, const HttpRequest&) { inFlight.Answer(fd); });
+                urls.emplace_back(servers.back()->Url(path).c_str());
+            }
+        }
+
+        CPagesAhead pages(urls);
+        CHttpFetcher fetcher;
+        fetcher.SetFailureText(CString(TXT_FAILURE_MARKER));
+        for (int i = 0; i < static_cast<int>(urls.size()); ++i) EXPECT_EQ(fetcher.Read(*pages.GetAt(i)), "ok");
+        EXPECT_EQ(inFlight.Peak(), c.nLimit);
+    }
+}
+
+// A request that waits for its turn behind slow pages of its host is neither
+// stalled nor late to connect, however long the wait.
+TEST_F(PagesAheadTest, WaitingForATurnIsNoStall) {
+    InetSetTimeouts(500, 500);
+    const std::string body = "0123456789";
+    HttpServer server;
+    server.SetHandler("/slow", [&body](int fd, const HttpRequest&) {
+        HttpServer::SendAll(fd, Response("200 OK", "Content-Length: 10\r\n", ""));
+        for (char ch : body) {  // a byte every 150 ms: slow, but never stalled
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            HttpServer::SendAll(fd, std::string(1, ch));
+        }
+    });
+    server.SetPage("/last", "last");
+    std::vector<CString> urls(6, CString(server.Url("/slow").c_str()));
+    urls.emplace_back(server.Url("/last").c_str());
+
+    CPagesAhead pages(urls);
+    CHttpFetcher fetcher;
+    fetcher.SetFailureText(CString(TXT_FAILURE_MARKER));
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(fetcher.Read(*pages.GetAt(i)), body.c_str());
+    EXPECT_EQ(fetcher.Read(*pages.GetAt(6)), "last");
+}
+
+}  // namespace
