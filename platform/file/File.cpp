@@ -112,8 +112,10 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
 
     if (bReplace) {
         // Hold the file being replaced, when it exists, so that a file another
-        // opener holds is not replaced under it.
-        m_fdTarget = OpenLocked(osName, O_RDONLY, bLock);
+        // opener holds is not replaced under it. It is held for writing, as an
+        // open in place would be: a file this user may not write is not
+        // replaced either.
+        m_fdTarget = OpenLocked(osName, O_WRONLY, bLock);
         if (m_fdTarget < 0 && errno != ENOENT) return fail(errno);
         int fd = OpenLocked(osName + kTempSuffix, oflags, bLock);
         if (fd < 0) {

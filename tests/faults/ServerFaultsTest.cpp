@@ -1,0 +1,234 @@
+// Servers that misbehave, met by a whole check pass. Whatever the server
+// does, the pass ends within the Internet layer's time-outs, the row shows
+// "エラー" or the bytes that arrived become the baseline, and the next pass
+// fetches the page again as if nothing had happened.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/inet/Inet.h"
+#include "tests/engine/FakeHost.h"
+#include "tests/file/WorkDir.h"
+#include "tests/support/HttpServer.h"
+
+using testsupport::HttpRequest;
+using testsupport::HttpServer;
+
+namespace {
+
+using Handler = std::function<void(int, const HttpRequest&)>;
+
+class NoProxyEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        setenv("no_proxy", "127.0.0.1,localhost,::1", 1);
+        setenv("NO_PROXY", "127.0.0.1,localhost,::1", 1);
+    }
+};
+const auto* const g_env = ::testing::AddGlobalTestEnvironment(new NoProxyEnvironment);
+
+const std::string kHead = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+
+std::string WithLength(const std::string& length, const std::string& body) {
+    return kHead + "Content-Length: " + length + "\r\n\r\n" + body;
+}
+
+// Sends the bytes, then ends the connection with a reset instead of an
+// orderly close. The socket is swapped for an unconnected one, which the
+// server then shuts down and closes harmlessly.
+Handler ResetAfter(const std::string& bytes) {
+    return [bytes](int fd, const HttpRequest&) {
+        HttpServer::SendAll(fd, bytes);
+        const linger hard{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        const int spare = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ::dup2(spare, fd);
+        ::close(spare);
+    };
+}
+
+// Sends the prefix, then the piece over and over until the client hangs up.
+Handler Endless(const std::string& prefix, const std::string& piece) {
+    return [prefix, piece](int fd, const HttpRequest&) {
+        if (!HttpServer::SendAll(fd, prefix)) return;
+        while (HttpServer::SendAll(fd, piece)) {
+        }
+    };
+}
+
+// Sends the bytes, then holds the connection without a word.
+Handler StallAfter(const std::string& bytes) {
+    return [bytes](int fd, const HttpRequest&) {
+        HttpServer::SendAll(fd, bytes);
+        char c;
+        while (::recv(fd, &c, 1, 0) > 0) {
+        }
+    };
+}
+
+struct ServerFault {
+    const char* name;
+    Handler handler;
+    // What may come of the first pass: the text that became the baseline, or
+    // nothing for a failed fetch. A reset races the bytes sent before it, so
+    // some faults allow either.
+    std::vector<std::optional<std::string>> outcomes;
+};
+
+const std::string kFiller = "X-Filler: " + std::string(100, 'a') + "\r\n";
+
+const ServerFault kFaults[] = {
+    {"ResetInTheMiddleOfTheBody", ResetAfter(WithLength("100", "part")), {"part", std::nullopt}},
+    {"ResetBeforeTheBody", ResetAfter(WithLength("100", "")), {std::nullopt}},
+    {"ResetWithoutLength", ResetAfter(kHead + "\r\npart"), {"part", std::nullopt}},
+    {"HeadersThatNeverEnd", Endless(kHead, kFiller), {std::nullopt}},
+    {"HeadersThatStopHalfway", StallAfter(kHead + "Content-Length: 5\r\nX-Half"), {std::nullopt}},
+    {"BodyThatNeverEndsWithoutLength", Endless(kHead + "\r\n", std::string(64 * 1024, 'b')), {std::nullopt}},
+    {"BodyThatNeverEndsWithLength", Endless(WithLength("5", ""), std::string(64 * 1024, 'b')), {"bbbbb"}},
+    {"AcceptsAndSaysNothing", StallAfter(""), {std::nullopt}},
+    {"LengthOfTwoToThe63MinusOne", StallAfter(WithLength("9223372036854775807", "abc")), {std::nullopt}},
+    {"LengthOfTwoToThe63", StallAfter(WithLength("9223372036854775808", "abc")), {std::nullopt}},
+    {"LengthPastTwoToThe64", StallAfter(WithLength("18446744073709551617", "abc")), {std::nullopt}},
+    {"LengthOfMinusTwoToThe63", StallAfter(WithLength("-9223372036854775808", "abc")), {std::nullopt}},
+    // The first header counts, as the query of the Content-Length header
+    // gives the first one.
+    {"TwoDifferentLengths", StallAfter(kHead + "Content-Length: 3\r\nContent-Length: 5\r\n\r\nabcde"), {"abc"}},
+};
+
+void PrintTo(const ServerFault& f, std::ostream* os) { *os << f.name; }
+
+class ServerFaultsTest : public testfiles::WorkDirTest, public ::testing::WithParamInterface<ServerFault> {
+protected:
+    void SetUp() override {
+        WorkDirTest::SetUp();
+        InetSetTimeouts(2000, 300);
+    }
+    void TearDown() override {
+        InetSetTimeouts(0, 0);
+        WorkDirTest::TearDown();
+    }
+};
+
+TEST_P(ServerFaultsTest, PassEndsAndTheNextOneRuns) {
+    const ServerFault& fault = GetParam();
+    HttpServer server;
+    server.SetHandler("/p", fault.handler);
+    WriteBytes("a.htc", "old");
+    CFakeHost host;
+    host.Add("a", server.Url("/p"));
+
+    host.CheckAll(1);
+    const std::optional<std::string> stored =
+        host.m_rows[0].status == "エラー" ? std::nullopt : std::optional<std::string>(ReadBytes("a.htc"));
+    EXPECT_NE(std::find(fault.outcomes.begin(), fault.outcomes.end(), stored), fault.outcomes.end())
+        << "stored: " << (stored ? *stored : "(failed fetch)") << ", row: " << host.m_rows[0].status;
+    if (stored) {
+        EXPECT_EQ(host.m_rows[0].status, "更新有り");
+    } else {
+        EXPECT_EQ(ReadBytes("a.htc"), "old");
+    }
+    EXPECT_EQ(List(), std::vector<std::string>{"a.htc"});
+
+    server.SetPage("/p", "fine");
+    host.m_calls.clear();
+    host.CheckAll(1);
+    EXPECT_EQ(host.m_rows[0].status, "更新有り");
+    EXPECT_EQ(ReadBytes("a.htc"), "fine");
+    EXPECT_EQ(server.RequestCount("/p"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ServerFaultsTest, ::testing::ValuesIn(kFaults),
+                         [](const ::testing::TestParamInfo<ServerFault>& info) { return info.param.name; });
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A TLS server whose certificate no authority signed: the layer must refuse
+// it. The server's own log shows that the client broke off the handshake
+// because of the certificate, not for some other reason.
+class SelfSignedServer {
+public:
+    explicit SelfSignedServer(const std::string& dir) {
+        const std::string key = dir + "/key.pem", cert = dir + "/cert.pem";
+        m_strLog = dir + "/s_server.log";
+        const std::string make = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
+                                 "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
+                                 key + " -out " + cert + " >/dev/null 2>&1";
+        if (std::system(make.c_str()) != 0) return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            const int log = ::open(m_strLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(log, 1);
+            ::dup2(log, 2);
+            ::execlp("openssl", "openssl", "s_server", "-accept", "127.0.0.1:0", "-cert", cert.c_str(), "-key",
+                     key.c_str(), "-www", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // The server names its port once it listens.
+        for (int i = 0; i < 200 && m_nPort == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            const std::string log = ReadText(m_strLog);
+            const size_t at = log.find("ACCEPT 127.0.0.1:");
+            if (at != std::string::npos && log.find('\n', at) != std::string::npos)
+                m_nPort = std::atoi(log.c_str() + at + 17);
+        }
+    }
+    ~SelfSignedServer() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    SelfSignedServer(const SelfSignedServer&) = delete;
+    SelfSignedServer& operator=(const SelfSignedServer&) = delete;
+
+    int Port() const { return m_nPort; }
+    std::string Log() const { return ReadText(m_strLog); }
+
+private:
+    pid_t m_pid = -1;
+    int m_nPort = 0;
+    std::string m_strLog;
+};
+
+class TlsFaultsTest : public testfiles::WorkDirTest {};
+
+TEST_F(TlsFaultsTest, SelfSignedCertificateIsRefused) {
+    ASSERT_EQ(::mkdir("tls", 0700), 0);
+    SelfSignedServer server(Dir() + "/tls");
+    if (server.Port() == 0) GTEST_SKIP() << "openssl cannot run a TLS server here";
+
+    CFakeHost host;
+    host.Add("a", "https://127.0.0.1:" + std::to_string(server.Port()) + "/");
+    InetSetTimeouts(5000, 5000);
+    EXPECT_FALSE(host.FetchBaseline(host.Entry(0)));
+    host.CheckAll(1);
+    InetSetTimeouts(0, 0);
+
+    EXPECT_EQ(host.m_rows[0].status, "エラー");
+    EXPECT_FALSE(Exists("a.htc"));
+    EXPECT_FALSE(Exists("a.dat"));
+    EXPECT_NE(server.Log().find("alert unknown ca"), std::string::npos) << server.Log();
+}
+
+}  // namespace
