@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -66,8 +67,14 @@ private:
         if (!icon.tray) return;
         if (data.uFlags & NIF_MESSAGE) icon.uCallbackMessage = data.uCallbackMessage;
         if (data.uFlags & NIF_ICON) icon.tray->setIcon(IconOf(data.hIcon));
-        if (data.uFlags & NIF_TIP)
-            icon.tray->setToolTip(ToQ(std::string(data.szTip, strnlen(data.szTip, sizeof data.szTip)).c_str()));
+        if (data.uFlags & NIF_TIP) {
+            QString tip = ToQ(std::string(data.szTip, strnlen(data.szTip, sizeof data.szTip)).c_str());
+            icon.tray->setToolTip(tip);
+            // A tip shows only under the pointer; scripts that drive the
+            // program on a display read it here instead.
+            if (qEnvironmentVariableIsSet("ZANDOWA_TRAY_LOG"))
+                std::fprintf(stderr, "tray tip: %s\n", tip.toUtf8().constData());
+        }
     }
 
     void OnActivated(const Key& key, QSystemTrayIcon::ActivationReason reason) {
