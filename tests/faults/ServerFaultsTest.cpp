@@ -125,32 +125,38 @@ protected:
     }
 };
 
+// Both kinds of pass: the one that fetches all pages ahead, and the one that
+// fetches each page at its entry's step.
 TEST_P(ServerFaultsTest, PassEndsAndTheNextOneRuns) {
     const ServerFault& fault = GetParam();
-    HttpServer server;
-    server.SetHandler("/p", fault.handler);
-    WriteBytes("a.htc", "old");
-    CFakeHost host;
-    host.Add("a", server.Url("/p"));
+    for (BOOL bAhead : {TRUE, FALSE}) {
+        SCOPED_TRACE(bAhead ? "pages fetched ahead" : "pages fetched one by one");
+        for (const auto& name : List()) ::remove(name.c_str());
+        HttpServer server;
+        server.SetHandler("/p", fault.handler);
+        WriteBytes("a.htc", "old");
+        CFakeHost host;
+        host.m_bFetchAhead = bAhead;
+        host.Add("a", server.Url("/p"));
 
-    host.CheckAll(1);
-    const std::optional<std::string> stored =
-        host.m_rows[0].status == "エラー" ? std::nullopt : std::optional<std::string>(ReadBytes("a.htc"));
-    EXPECT_NE(std::find(fault.outcomes.begin(), fault.outcomes.end(), stored), fault.outcomes.end())
-        << "stored: " << (stored ? *stored : "(failed fetch)") << ", row: " << host.m_rows[0].status;
-    if (stored) {
+        host.CheckAll(1);
+        const std::optional<std::string> stored =
+            host.m_rows[0].status == "エラー" ? std::nullopt : std::optional<std::string>(ReadBytes("a.htc"));
+        EXPECT_NE(std::find(fault.outcomes.begin(), fault.outcomes.end(), stored), fault.outcomes.end())
+            << "stored: " << (stored ? *stored : "(failed fetch)") << ", row: " << host.m_rows[0].status;
+        if (stored) {
+            EXPECT_EQ(host.m_rows[0].status, "更新有り");
+        } else {
+            EXPECT_EQ(ReadBytes("a.htc"), "old");
+        }
+        EXPECT_EQ(List(), std::vector<std::string>{"a.htc"});
+
+        server.SetPage("/p", "fine");
+        host.CheckAll(1);
         EXPECT_EQ(host.m_rows[0].status, "更新有り");
-    } else {
-        EXPECT_EQ(ReadBytes("a.htc"), "old");
+        EXPECT_EQ(ReadBytes("a.htc"), "fine");
+        EXPECT_EQ(server.RequestCount("/p"), 2);
     }
-    EXPECT_EQ(List(), std::vector<std::string>{"a.htc"});
-
-    server.SetPage("/p", "fine");
-    host.m_calls.clear();
-    host.CheckAll(1);
-    EXPECT_EQ(host.m_rows[0].status, "更新有り");
-    EXPECT_EQ(ReadBytes("a.htc"), "fine");
-    EXPECT_EQ(server.RequestCount("/p"), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ServerFaultsTest, ::testing::ValuesIn(kFaults),
