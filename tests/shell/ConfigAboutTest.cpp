@@ -1,0 +1,245 @@
+// The interval dialog over a real main window (the text it shows, the number
+// it stores on OK, nothing on Cancel) and the About box: the system menu's
+// item, the ids that open it, and the ways it closes.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QTest>
+#include <QWidget>
+#include <climits>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Menu.h"
+#include "res/resource.h"
+#include "shell/ConfigDlg.h"
+#include "tests/shell/ShellTestA.h"
+
+using namespace shelltest;
+
+namespace {
+
+class ConfigDialog : public MainWindowTest {
+protected:
+    // Opens the dialog on the main window, records the text it shows, runs
+    // the action and records what the edit shows afterwards.
+    INT_PTR Run(const std::function<void(CConfigDlg&)>& action) {
+        m_shown.clear();
+        m_after.clear();
+        m_presenter.m_script = [&](CDialog& dlg) {
+            auto& config = dynamic_cast<CConfigDlg&>(dlg);
+            m_shown = WindowText(config.GetDlgItem(IDC_INTERVAL_EDIT));
+            action(config);
+            m_after = WindowText(&config.m_editInterval);
+        };
+        CConfigDlg dlg(&m_main);
+        return dlg.DoModal();
+    }
+    static void TypeAndOk(CConfigDlg& dlg, const std::string& text) {
+        dlg.m_editInterval.SetWindowText(text.c_str());
+        dlg.SendMessage(WM_COMMAND, IDOK, 0);
+    }
+
+    std::string m_shown, m_after;
+};
+
+// The text is read as a number: leading white space, one sign, decimal
+// digits up to the first other character; no digits give 0; a number beyond
+// 32 bits stops at the nearest limit.
+TEST_F(ConfigDialog, OkStoresTheTypedNumber) {
+    ASSERT_EQ(m_main.m_nInterval, 60) << "the interval of a fresh settings store";
+    struct Case {
+        std::string text;
+        int stored;
+    } cases[] = {
+        {" 45", 45},
+        {"+30", 30},
+        {"-5", -5},
+        {"12abc", 12},
+        {"abc", 0},
+        {"", 0},
+        {"1,000", 1},
+        {"0x20", 0},
+        {"\t\n\v\f\r 7", 7},
+        {"0060", 60},
+        {"+-3", 0},
+        {"- 3", 0},
+        {"   ", 0},
+        {Cp("４５"), 0},  // full-width digits are no digits
+        {"2147483647", INT_MAX},
+        {"2147483648", INT_MAX},
+        {"99999999999999999999999", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"-2147483649", INT_MIN},
+        {"-99999999999999999999999", INT_MIN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("\"" + c.text + "\"");
+        m_main.m_nInterval = 60;
+        EXPECT_EQ(Run([&](CConfigDlg& dlg) { TypeAndOk(dlg, c.text); }), IDOK);
+        EXPECT_EQ(m_shown, "60");
+        EXPECT_EQ(m_main.m_nInterval, c.stored);
+        EXPECT_EQ(m_after, std::to_string(c.stored)) << "OK writes the stored number back into the edit";
+    }
+}
+
+// Typed for real into the edit; OK and Enter store it, the cancel button,
+// Escape and the close box leave the interval alone.
+TEST_F(ConfigDialog, OnlyOkAndEnterStoreTheText) {
+    auto button = [](int nID) {
+        return [nID](CConfigDlg& dlg) { static_cast<QAbstractButton*>(ControlWidget(dlg, nID))->click(); };
+    };
+    auto key = [](Qt::Key k) {
+        return [k](CConfigDlg& dlg) { QTest::keyClick(ControlWidget(dlg, IDC_INTERVAL_EDIT), k); };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(CConfigDlg&)> close;
+        INT_PTR result;
+        int stored;
+    } cases[] = {
+        {"OK", button(IDOK), IDOK, 45},
+        {"Enter", key(Qt::Key_Return), IDOK, 45},
+        {"cancel button", button(IDCANCEL), IDCANCEL, 60},
+        {"Escape", key(Qt::Key_Escape), IDCANCEL, 60},
+        {"close box", [](CConfigDlg& dlg) { WidgetOf(dlg.m_hWnd)->close(); }, IDCANCEL, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_main.m_nInterval = 60;
+        INT_PTR result = Run([&](CConfigDlg& dlg) {
+            QWidget* edit = ControlWidget(dlg, IDC_INTERVAL_EDIT);
+            ASSERT_NE(edit, nullptr);
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(edit, "45");
+            ASSERT_EQ(WindowText(&dlg.m_editInterval), "45");
+            c.close(dlg);
+        });
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(m_main.m_nInterval, c.stored);
+    }
+}
+
+// The dialog shows the interval as it is when it opens, in "%d" form.
+TEST_F(ConfigDialog, ShowsTheCurrentInterval) {
+    for (int n : {-5, 0, 3600}) {
+        m_main.m_nInterval = n;
+        Run([](CConfigDlg& dlg) { dlg.SendMessage(WM_COMMAND, IDCANCEL, 0); });
+        EXPECT_EQ(m_shown, std::to_string(n));
+    }
+    m_main.m_nInterval = 60;
+    Run([](CConfigDlg& dlg) { TypeAndOk(dlg, "  +90x"); });
+    Run([](CConfigDlg& dlg) { dlg.SendMessage(WM_COMMAND, IDCANCEL, 0); });
+    EXPECT_EQ(m_shown, "90") << "the value entered before, the next time";
+}
+
+// The up-down control keeps the platform's default range, 100 at the bottom
+// and 0 at the top: up lowers the number, down raises it, and the ends stop it.
+// OK stores what the edit then shows.
+TEST_F(ConfigDialog, TheArrowsStepTheNumberBetween0And100) {
+    auto click = [](bool bUp) {
+        return [bUp](CConfigDlg& dlg) {
+            QWidget* spin = ControlWidget(dlg, IDC_INTERVAL_SPIN);
+            QTest::mouseClick(spin, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(spin->width() / 2, bUp ? spin->height() / 4 : spin->height() * 3 / 4));
+        };
+    };
+    auto key = [](Qt::Key k) {
+        return [k](CConfigDlg& dlg) { QTest::keyClick(ControlWidget(dlg, IDC_INTERVAL_EDIT), k); };
+    };
+    struct Case {
+        const char* what;
+        int start;
+        std::function<void(CConfigDlg&)> step;
+        int stored;
+    } cases[] = {
+        {"up arrow", 60, click(true), 59},    {"down arrow", 60, click(false), 61},
+        {"up arrow at 0", 0, click(true), 0}, {"down arrow at 100", 100, click(false), 100},
+        {"Up key", 60, key(Qt::Key_Up), 59},  {"Down key", 60, key(Qt::Key_Down), 61},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_main.m_nInterval = c.start;
+        std::string stepped;
+        EXPECT_EQ(Run([&](CConfigDlg& dlg) {
+                      c.step(dlg);
+                      stepped = WindowText(&dlg.m_editInterval);
+                      dlg.SendMessage(WM_COMMAND, IDOK, 0);
+                  }),
+                  IDOK);
+        EXPECT_EQ(stepped, std::to_string(c.stored));
+        EXPECT_EQ(m_main.m_nInterval, c.stored);
+    }
+}
+
+class AboutBox : public MainWindowTest {};
+
+TEST_F(AboutBox, TheSystemMenuEndsWithASeparatorAndTheAboutItem) {
+    CMenu* pMenu = m_main.GetSystemMenu(FALSE);
+    ASSERT_NE(pMenu, nullptr);
+    const UINT n = pMenu->GetMenuItemCount();
+    ASSERT_GE(n, 2U);
+    EXPECT_EQ(pMenu->GetMenuItemID(static_cast<int>(n - 2)), 0U) << "a separator";
+    EXPECT_EQ(pMenu->GetMenuItemID(static_cast<int>(n - 1)), static_cast<UINT>(IDM_ABOUT));
+    CString text;
+    pMenu->GetMenuString(n - 1, text, MF_BYPOSITION);
+    EXPECT_EQ(text.Bytes(), Cp("Pelkin のﾊﾞｰｼﾞｮﾝ情報(&A)..."));
+    CString loaded;
+    ASSERT_TRUE(AfxLoadString(IDS_ABOUT_ITEM, loaded));
+    EXPECT_EQ(text, loaded) << "string 101";
+}
+
+// Ids 16 to 31 open the About box; every other system command takes the
+// default handling, which minimises for SC_MINIMIZE and ends the main window
+// for SC_CLOSE.
+TEST_F(AboutBox, SystemCommands16To31OpenIt) {
+    for (UINT nID = 16; nID <= 31; ++nID) {
+        m_presenter.m_dialogs.clear();
+        m_main.SendMessage(WM_SYSCOMMAND, nID, 0);
+        EXPECT_EQ(m_presenter.m_dialogs, std::vector<UINT>{IDD_ABOUT}) << nID;
+    }
+    for (UINT nID : {0U, 1U, 15U, 32U, 33U, 0x110U, static_cast<UINT>(SC_MOVE), static_cast<UINT>(SC_RESTORE)}) {
+        m_presenter.m_dialogs.clear();
+        m_main.SendMessage(WM_SYSCOMMAND, nID, 0);
+        EXPECT_TRUE(m_presenter.m_dialogs.empty()) << nID;
+        EXPECT_FALSE(m_main.IsModalEnded()) << nID;
+    }
+    m_main.SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(m_main.IsIconic());
+    EXPECT_TRUE(m_presenter.m_dialogs.empty());
+    m_main.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(m_main.IsModalEnded());
+    EXPECT_TRUE(m_presenter.m_dialogs.empty());
+}
+
+// The About box ends on OK, Escape and the close box, and does nothing else:
+// no box, the main window goes on.
+TEST_F(AboutBox, ClosesOnOkEscapeAndTheCloseBox) {
+    struct Case {
+        const char* what;
+        std::function<void(CDialog&)> close;
+        INT_PTR result;
+    } cases[] = {
+        {"OK", [](CDialog& dlg) { static_cast<QAbstractButton*>(ControlWidget(dlg, IDOK))->click(); }, IDOK},
+        {"Enter", [](CDialog& dlg) { QTest::keyClick(WidgetOf(dlg.m_hWnd), Qt::Key_Return); }, IDOK},
+        {"Escape", [](CDialog& dlg) { QTest::keyClick(WidgetOf(dlg.m_hWnd), Qt::Key_Escape); }, IDCANCEL},
+        {"close box", [](CDialog& dlg) { WidgetOf(dlg.m_hWnd)->close(); }, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_presenter.m_results.clear();
+        m_presenter.m_script = [&](CDialog& dlg) {
+            EXPECT_FALSE(m_main.IsWindowEnabled()) << "the main window is disabled while it runs";
+            c.close(dlg);
+        };
+        m_main.SendMessage(WM_SYSCOMMAND, IDM_ABOUT, 0);
+        EXPECT_EQ(m_presenter.m_results, std::vector<INT_PTR>{c.result});
+        EXPECT_TRUE(m_main.IsWindowEnabled());
+        EXPECT_FALSE(m_main.IsModalEnded());
+        EXPECT_TRUE(m_presenter.m_boxes.empty());
+    }
+}
+
+}  // namespace

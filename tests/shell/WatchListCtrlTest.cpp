@@ -1,0 +1,380 @@
+// The watch list: its columns and cells, the rows it draws (colours by the
+// exact drawing state, cells at the column widths from the scrolled left
+// edge, texts with prefix marks), and its Delete key and double-click reaching
+// the window that holds it.
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTest>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/WatchEntry.h"
+#include "platform/ui/Dc.h"
+#include "platform/ui/detail/Dc.h"
+#include "platform/ui/detail/Widgets.h"
+#include "res/Texts.h"
+#include "res/resource.h"
+#include "shell/WatchListCtrl.h"
+#include "tests/shell/ShellTestA.h"
+
+using namespace shelltest;
+
+namespace {
+
+// Holds the list as the main window does, and logs what the list asks of it.
+class CListOwnerDlg : public CDialog, public IWatchListOwner {
+public:
+    CListOwnerDlg() : CDialog(IDD_MAIN) {}
+    void DeleteSelected() override { m_calls.push_back("delete"); }
+    void EditEntry(int nIndex) override { m_calls.push_back("edit " + std::to_string(nIndex)); }
+
+    CWatchListCtrl m_list;
+    std::vector<std::string> m_calls;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, IDC_WATCH_LIST, m_list); }
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        m_list.AddColumn(TXT_COL_NAME, 0, 64, LVCFMT_LEFT);
+        m_list.AddColumn(TXT_COL_URL, 1, 256, LVCFMT_LEFT);
+        m_list.AddColumn(TXT_COL_STATUS, 2, 64, LVCFMT_LEFT);
+        return TRUE;
+    }
+};
+
+QColor Color(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+// One row drawn by DrawItem onto an image, with the device context as it was
+// afterwards.
+struct Drawn {
+    QImage image;
+    COLORREF textColor;
+    int bkMode;
+    COLORREF bkColor;
+};
+
+// The leftmost and rightmost columns of pixels that differ from the
+// background; {-1, -1} when there are none.
+std::pair<int, int> InkRange(const QImage& image, QColor background) {
+    int lo = -1, hi = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (QColor(image.pixel(x, y)) != background) {
+                if (lo < 0) lo = x;
+                hi = x;
+                break;
+            }
+    return {lo, hi};
+}
+
+int CountPixels(const QImage& image, QColor color, int x0, int x1) {
+    int n = 0;
+    for (int x = x0; x < x1; ++x)
+        for (int y = 0; y < image.height(); ++y) n += QColor(image.pixel(x, y)) == color;
+    return n;
+}
+
+class WatchList : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dlg.CreateModalWindow());
+        m_view = dynamic_cast<ui::ListView*>(WidgetOf(m_list.m_hWnd));
+        ASSERT_NE(m_view, nullptr);
+    }
+    void TearDown() override { m_dlg.DestroyModalWindow(); }
+
+    void AddRow(const char* name, const char* url = "", const char* status = "") {
+        int nRow = m_list.GetItemCount();
+        ASSERT_TRUE(m_list.InsertCell(name, nRow, 0, 0));
+        ASSERT_TRUE(m_list.InsertCell(url, nRow, 1, 0));
+        ASSERT_TRUE(m_list.InsertCell(status, nRow, 2, 0));
+    }
+    UINT State(int nRow) const { return m_list.GetItemState(nRow, LVIS_SELECTED | LVIS_FOCUSED); }
+    int Total() const { return m_list.GetColumnWidth(0) + m_list.GetColumnWidth(1) + m_list.GetColumnWidth(2); }
+
+    // Draws row nItem as the list would: the row's rectangle starts at minus
+    // the scroll position; the device context comes transparent. The image
+    // is wider than the row, and starts magenta, which nothing draws.
+    Drawn Draw(int nItem, UINT nState) {
+        const int nScroll = m_list.GetScrollPos(SB_HORZ);
+        const int h = m_view->RowHeight();
+        QImage image(Total() + 40, h, QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        QPainter p(&image);
+        p.setFont(m_view->font());
+        ui::CPainterDC dc(p);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetBkColor(RGB(1, 2, 3));
+        dc.SetTextColor(RGB(4, 5, 6));
+        DRAWITEMSTRUCT dis{};
+        dis.CtlType = ODT_LISTVIEW;
+        dis.CtlID = IDC_WATCH_LIST;
+        dis.itemID = static_cast<UINT>(nItem);
+        dis.itemAction = ODA_DRAWENTIRE;
+        dis.itemState = nState;
+        dis.hwndItem = m_list.m_hWnd;
+        dis.hDC = dc.GetSafeHdc();
+        dis.rcItem = RECT{-nScroll, 0, Total() - nScroll, h};
+        m_list.DrawItem(&dis);
+        Drawn d{QImage(), dc.GetTextColor(), dc.GetBkMode(), dc.GetBkColor()};
+        p.end();
+        d.image = image;
+        return d;
+    }
+    void Scroll(int nPos) {
+        QScrollBar* bar = m_view->horizontalScrollBar();
+        ASSERT_GE(bar->maximum(), nPos) << "the columns are not wider than the list";
+        bar->setValue(nPos);
+        ASSERT_EQ(m_list.GetScrollPos(SB_HORZ), nPos);
+    }
+
+    CListOwnerDlg m_dlg;
+    CWatchListCtrl& m_list = m_dlg.m_list;
+    ui::ListView* m_view = nullptr;
+};
+
+TEST_F(WatchList, ColumnsAndCells) {
+    QHeaderView* header = m_view->Header();
+    const char* headings[] = {"名前", "url", "更新"};
+    const int widths[] = {64, 256, 64};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(m_list.GetColumnWidth(i), widths[i]) << i;
+        EXPECT_EQ(header->model()->headerData(i, Qt::Horizontal).toString(), QString::fromUtf8(headings[i])) << i;
+    }
+
+    AddRow("a", "http://127.0.0.1/a", "x");
+    AddRow("b", "http://127.0.0.1/b", "y");
+    AddRow("c", "http://127.0.0.1/c", "z");
+    EXPECT_EQ(m_list.SendMessage(LVM_GETITEMCOUNT), 3);
+    EXPECT_EQ(m_list.GetItemText(1, 0), CString("b"));
+    EXPECT_EQ(m_list.GetItemText(1, 1), CString("http://127.0.0.1/b"));
+    EXPECT_EQ(m_list.GetItemText(1, 2), CString("y"));
+    EXPECT_EQ(State(2), static_cast<UINT>(LVIS_SELECTED | LVIS_FOCUSED)) << "the row inserted last";
+    EXPECT_EQ(State(0), 0U);
+    EXPECT_EQ(State(1), 0U);
+    EXPECT_EQ(m_list.GetSelectedCount(), 1U);
+
+    // A row inserted in front takes the selection and the focus as well, and
+    // carries the item data given.
+    ASSERT_TRUE(m_list.InsertCell("front", 0, 0, 7));
+    EXPECT_EQ(m_list.GetItemText(0, 0), CString("front"));
+    EXPECT_EQ(m_list.GetItemData(0), 7);
+    EXPECT_EQ(m_list.GetItemData(1), 0);
+    EXPECT_EQ(State(0), static_cast<UINT>(LVIS_SELECTED | LVIS_FOCUSED));
+    EXPECT_EQ(State(3), 0U);
+    EXPECT_EQ(m_list.GetSelectedCount(), 1U);
+
+    // Other columns fill a cell of a row that exists and insert nothing.
+    EXPECT_FALSE(m_list.InsertCell("late", 9, 1, 0));
+    EXPECT_EQ(m_list.GetItemCount(), 4);
+}
+
+// Selection colours only for exactly selected plus focus (0x11): any other
+// state, selected alone and the pair with any further flag included, draws
+// the window colours. The whole row is filled and nothing beyond it; the
+// device context's background mode and colour stay as they came.
+TEST_F(WatchList, DrawItemColoursByTheExactState) {
+    AddRow("WWW");
+    const QColor window = Color(GetSysColor(COLOR_WINDOW));
+    const QColor highlight = Color(GetSysColor(COLOR_HIGHLIGHT));
+    ASSERT_NE(window, highlight);
+    const UINT states[] = {0x00, 0x01, 0x10, 0x11, 0x11 | 0x04, 0x11 | 0x08, 0x11 | 0x20, 0x11 | 0x100, 0x01 | 0x04};
+    for (UINT nState : states) {
+        SCOPED_TRACE(nState);
+        const bool bSelected = nState == 0x11;
+        const QColor background = bSelected ? highlight : window;
+        const COLORREF text = GetSysColor(bSelected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+        Drawn d = Draw(0, nState);
+        EXPECT_EQ(d.textColor, text);
+        EXPECT_EQ(d.bkMode, TRANSPARENT);
+        EXPECT_EQ(d.bkColor, RGB(1, 2, 3));
+        // Columns 1 and 2 are empty: background only, to the row's right end.
+        EXPECT_EQ(CountPixels(d.image, background, 64, Total()), (Total() - 64) * d.image.height());
+        EXPECT_EQ(CountPixels(d.image, Qt::magenta, Total(), d.image.width()), 40 * d.image.height());
+        // The name is drawn in the text colour over the background.
+        EXPECT_GT(CountPixels(d.image, Color(text), 0, 64), 0);
+        EXPECT_GT(CountPixels(d.image, background, 0, 64), 0);
+    }
+}
+
+// Each cell starts where the one before it ends: column 0 from the row's left
+// edge to the width of column 0 minus the scroll position, the others at
+// their current widths. A text wider than its cell is cut at its right edge.
+TEST_F(WatchList, DrawItemCellsFollowTheColumnWidthsAndTheScroll) {
+    const std::string wide(100, 'W');
+    AddRow(wide.c_str());
+    AddRow("", wide.c_str());
+    AddRow("", "", wide.c_str());
+    const QColor window = Color(GetSysColor(COLOR_WINDOW));
+    struct Case {
+        int w0, w1, w2, scroll;
+    } cases[] = {{64, 256, 64, 0}, {40, 600, 70, 30}, {40, 600, 70, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w0 << "/" << c.w1 << "/" << c.w2 << " scrolled " << c.scroll);
+        m_view->horizontalScrollBar()->setValue(0);
+        m_list.SetColumnWidth(0, c.w0);
+        m_list.SetColumnWidth(1, c.w1);
+        m_list.SetColumnWidth(2, c.w2);
+        Scroll(c.scroll);
+        const int edges[] = {-c.scroll, c.w0 - c.scroll, c.w0 + c.w1 - c.scroll, c.w0 + c.w1 + c.w2 - c.scroll};
+        for (int col = 0; col < 3; ++col) {
+            SCOPED_TRACE(col);
+            auto ink = InkRange(Draw(col, 0).image.copy(0, 0, Total() - c.scroll, m_view->RowHeight()), window);
+            const int left = edges[col], right = edges[col + 1];
+            if (right <= 0) {
+                EXPECT_EQ(ink.first, -1) << "the cell is scrolled out of sight";
+                continue;
+            }
+            // The text starts right at the cell's left edge and fills it.
+            EXPECT_GE(ink.first, std::max(left, 0));
+            EXPECT_LE(ink.first, std::max(left, 0) + 2);
+            EXPECT_LE(ink.second, right - 1);
+            EXPECT_GE(ink.second, right - 4);
+        }
+    }
+}
+
+// Texts are drawn with prefix marks: an ampersand marks the next character,
+// two of them show one.
+TEST_F(WatchList, DrawItemTakesAmpersandsAsPrefixMarks) {
+    struct Case {
+        const char* name;
+        bool ink;
+    } cases[] = {{"&", false}, {"&&", true}, {"", false}};
+    const QColor window = Color(GetSysColor(COLOR_WINDOW));
+    for (const Case& c : cases) {
+        while (m_list.GetItemCount() > 0) m_list.DeleteItem(0);
+        AddRow(c.name);
+        EXPECT_EQ(InkRange(Draw(0, 0).image.copy(0, 0, Total(), m_view->RowHeight()), window).first >= 0, c.ink)
+            << c.name;
+    }
+}
+
+// The list's own painting reaches DrawItem: the last inserted row shows the
+// selection colours while the list has the focus, and no row does without it.
+TEST_F(WatchList, TheListPaintsItsRowsThroughDrawItem) {
+    AddRow("a");
+    AddRow("b");
+    AddRow("c");
+    QWidget* window = WidgetOf(m_dlg.m_hWnd);
+    window->show();
+    QApplication::setActiveWindow(window);
+    m_view->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(m_view->hasFocus());
+    const QColor colWindow = Color(GetSysColor(COLOR_WINDOW));
+    const QColor colHighlight = Color(GetSysColor(COLOR_HIGHLIGHT));
+    auto rowColor = [&](const QImage& image, int nRow) {
+        RECT rc = m_view->RowRect(nRow);
+        return QColor(image.pixel(200, (rc.top + rc.bottom) / 2));  // in the empty URL cell
+    };
+    QImage focused = m_view->viewport()->grab().toImage();
+    ASSERT_GT(focused.width(), 200);
+    EXPECT_EQ(rowColor(focused, 0), colWindow);
+    EXPECT_EQ(rowColor(focused, 1), colWindow);
+    EXPECT_EQ(rowColor(focused, 2), colHighlight);
+
+    ControlWidget(m_dlg, IDC_START)->setFocus(Qt::TabFocusReason);
+    QImage unfocused = m_view->viewport()->grab().toImage();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(rowColor(unfocused, i), colWindow) << i;
+}
+
+TEST_F(WatchList, TheDeleteKeyAsksTheOwnerToDeleteOtherKeysDoNot) {
+    AddRow("a");
+    AddRow("b");
+    struct Case {
+        Qt::Key key;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {Qt::Key_Delete, {"delete"}}, {Qt::Key_Backspace, {}}, {Qt::Key_Up, {}},
+        {Qt::Key_Down, {}},           {Qt::Key_Insert, {}},    {Qt::Key_A, {}},
+    };
+    for (const Case& c : cases) {
+        m_dlg.m_calls.clear();
+        QTest::keyClick(m_view, c.key);
+        EXPECT_EQ(m_dlg.m_calls, c.calls) << c.key;
+    }
+    EXPECT_EQ(m_list.GetItemCount(), 2) << "the list itself deletes nothing";
+}
+
+TEST_F(WatchList, ADoubleClickOnARowAsksTheOwnerToEditIt) {
+    AddRow("a");
+    AddRow("b");
+    AddRow("c");
+    auto rowPoint = [&](int nRow) {
+        int h = m_view->RowHeight();
+        return QPoint(10, nRow * h + h / 2);
+    };
+    struct Case {
+        QPoint at;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {rowPoint(0), {"edit 0"}},
+        {rowPoint(2), {"edit 2"}},
+        {rowPoint(1), {"edit 1"}},
+        {rowPoint(4), {}},  // below the last row
+    };
+    ASSERT_GT(m_view->viewport()->height(), rowPoint(4).y());
+    for (const Case& c : cases) {
+        m_dlg.m_calls.clear();
+        QTest::mouseDClick(m_view->viewport(), Qt::LeftButton, Qt::NoModifier, c.at);
+        EXPECT_EQ(m_dlg.m_calls, c.calls) << c.at.y();
+    }
+}
+
+TEST_F(WatchList, EnterInTheListReachesTheDefaultButtonNotAnEntry) {
+    AddRow("a");
+    QWidget* window = WidgetOf(m_dlg.m_hWnd);
+    window->show();
+    QApplication::setActiveWindow(window);
+    m_view->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(m_view, Qt::Key_Return);
+    EXPECT_TRUE(m_dlg.m_calls.empty());
+    EXPECT_TRUE(m_dlg.IsModalEnded());
+    EXPECT_EQ(m_dlg.ModalResult(), IDOK);
+}
+
+// The same list in the main window: the Delete key and the double-click
+// reach its list editing.
+class WatchListInMainWindow : public MainWindowTest {};
+
+TEST_F(WatchListInMainWindow, DeleteKeyAndDoubleClickReachTheMainWindow) {
+    auto* view = dynamic_cast<ui::ListView*>(WidgetOf(m_main.m_list.m_hWnd));
+    ASSERT_NE(view, nullptr);
+    auto* pEntry = new CWatchEntry;
+    pEntry->SetName("a");
+    pEntry->SetUrl("http://127.0.0.1:9/");
+    m_main.m_entries.Add(pEntry);
+    m_main.AddRow("a", "http://127.0.0.1:9/", TXT_NOT_UPDATED);
+
+    // The entry dialog opens on the double-clicked row; Cancel changes nothing.
+    std::string shownName;
+    m_presenter.m_script = [&](CDialog& dlg) {
+        shownName = WindowText(dlg.GetDlgItem(IDC_NAME_EDIT));
+        dlg.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    };
+    const int h = view->RowHeight();
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, h / 2));
+    EXPECT_EQ(m_presenter.m_dialogs, std::vector<UINT>{IDD_URL_ENTRY});
+    EXPECT_EQ(shownName, "a");
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 3 * h + h / 2));
+    EXPECT_EQ(m_presenter.m_dialogs.size(), 1U) << "below the last row";
+
+    // Delete removes the selected entry; with none left it warns.
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_EQ(m_main.m_list.GetItemCount(), 0);
+    EXPECT_EQ(m_main.m_entries.GetSize(), 0);
+    EXPECT_TRUE(m_presenter.m_boxes.empty());
+    QTest::keyClick(view, Qt::Key_Delete);
+    ASSERT_EQ(m_presenter.m_boxes.size(), 1U);
+    EXPECT_EQ(m_presenter.m_boxes[0].text, Cp("削除する項目を選択してください"));
+    EXPECT_EQ(m_presenter.m_boxes[0].caption, Cp("警告"));
+}
+
+}  // namespace
