@@ -374,8 +374,10 @@ TEST_F(PagesAheadTest, ReadsAsFetchReads) {
         aheadLog.end());
 }
 
-// Servers whose answers wait until as many requests as the limit allows are
-// in at once: more than that shows a limit broken, fewer one too tight.
+// Servers whose answers wait until as many requests are in as the limit
+// allows. The first time, they wait a moment longer, for a request past the
+// limit to show up. A peak above the limit shows it broken, one below it a
+// limit too tight.
 class CInFlight {
 public:
     CInFlight(int nTotal, int nLimit) : m_nTotal(nTotal), m_nLimit(nLimit) {}
@@ -385,7 +387,13 @@ public:
             std::unique_lock<std::mutex> lock(m_mutex);
             const int nMine = m_nArrived++;
             m_nPeak = std::max(m_nPeak, m_nArrived - m_nAnswered);
+            m_cv.notify_all();
             if (m_nArrived - m_nAnswered >= std::min(m_nLimit, m_nTotal - m_nAnswered)) {
+                if (!m_bSettled) {
+                    m_bSettled = true;
+                    m_cv.wait_for(lock, std::chrono::milliseconds(300),
+                                  [&] { return m_nArrived - m_nAnswered > m_nLimit; });
+                }
                 m_nReleased = m_nArrived;
                 m_cv.notify_all();
             }
@@ -404,6 +412,7 @@ private:
     std::condition_variable m_cv;
     const int m_nTotal, m_nLimit;
     int m_nArrived = 0, m_nAnswered = 0, m_nReleased = 0, m_nPeak = 0;
+    bool m_bSettled = false;
 };
 
 TEST_F(PagesAheadTest, KeepsToItsLimitsOfTransfersAtOnce) {
