@@ -3,6 +3,7 @@
 // compared with. Both hold the page text up to its first NUL, LF stored as
 // CR LF.
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -36,17 +37,15 @@ BOOL IsSnapshotName(LPCTSTR lpszFileName) {
 
 // A file too large for memory ends in the framework's out-of-memory
 // exception, as any of its allocations would.
-std::vector<char> ReadWhole(CFile& file) {
-    std::vector<char> text;
-    try {
-        text.assign(static_cast<size_t>(file.GetLength()) + 1, '\0');
-    } catch (const std::bad_alloc&) {
-        AfxThrowMemoryException();
-    }
-    file.Read(text.data(), static_cast<UINT>(text.size() - 1));
+std::unique_ptr<char[]> ReadWhole(CFile& file) {
+    size_t nLength = static_cast<size_t>(file.GetLength());
+    // Not zero-filled: only the bytes read and their NUL are ever looked at.
+    std::unique_ptr<char[]> text(new (std::nothrow) char[nLength + 1]);
+    if (!text) AfxThrowMemoryException();
+    UINT nRead = file.Read(text.get(), static_cast<UINT>(nLength));
+    text[nRead] = '\0';
     return text;
 }
-
 }  // namespace
 
 BOOL CWatchHost::FetchToFile(LPCTSTR url, LPCTSTR fileName) {
@@ -108,12 +107,12 @@ int CWatchHost::CompareSnapshots(CWatchEntry* pEntry) {
     if (!bBaseline || !fresh.Open(strFresh, CFile::typeBinary | CFile::modeRead))
         return FetchToFile(pEntry->m_szUrl, strFresh) ? 0 : 2;
 
-    std::vector<char> baselineText = ReadWhole(baseline);
-    std::vector<char> freshText = ReadWhole(fresh);
+    std::unique_ptr<char[]> baselineText = ReadWhole(baseline);
+    std::unique_ptr<char[]> freshText = ReadWhole(fresh);
     baseline.Close();
     fresh.Close();
 
-    if (_mbscmp(baselineText.data(), freshText.data()) == 0) return 0;
+    if (_mbscmp(baselineText.get(), freshText.get()) == 0) return 0;
     CFile::Remove(strBaseline);
     CFile::Rename(strFresh, strBaseline);
     return 1;

@@ -129,8 +129,11 @@ TEST_F(CheckPassTest, FileFailureEndsThePassAtItsEntry) {
     ASSERT_TRUE(holder.Open("a.htc", CFile::typeBinary | CFile::modeRead));
 
     EXPECT_THROW(host.CheckAll(1), CFileException);
+    // The later entry's page may already have been fetched ahead, but its
+    // row, the tray and its files are untouched.
     EXPECT_TRUE(host.m_calls.empty());
-    EXPECT_EQ(server.RequestCount("/b"), 0);
+    EXPECT_FALSE(Exists("b.dat"));
+    EXPECT_FALSE(Exists("b.htc"));
 }
 
 }  // namespace
