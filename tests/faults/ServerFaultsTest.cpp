@@ -72,6 +72,11 @@ Handler Endless(const std::string& prefix, const std::string& piece) {
     };
 }
 
+// Sends the bytes and closes the connection.
+Handler Answer(const std::string& bytes) {
+    return [bytes](int fd, const HttpRequest&) { HttpServer::SendAll(fd, bytes); };
+}
+
 // Sends the bytes, then holds the connection without a word.
 Handler StallAfter(const std::string& bytes) {
     return [bytes](int fd, const HttpRequest&) {
@@ -106,6 +111,9 @@ const ServerFault kFaults[] = {
     {"LengthOfTwoToThe63", StallAfter(WithLength("9223372036854775808", "abc")), {std::nullopt}},
     {"LengthPastTwoToThe64", StallAfter(WithLength("18446744073709551617", "abc")), {std::nullopt}},
     {"LengthOfMinusTwoToThe63", StallAfter(WithLength("-9223372036854775808", "abc")), {std::nullopt}},
+    {"RedirectLoop", Answer("HTTP/1.1 302 Found\r\nLocation: /p\r\nContent-Length: 0\r\n\r\n"), {std::nullopt}},
+    {"RedirectToALocalFile",
+     Answer("HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\nContent-Length: 0\r\n\r\n"), {std::nullopt}},
     // The first header counts, as the query of the Content-Length header
     // gives the first one.
     {"TwoDifferentLengths", StallAfter(kHead + "Content-Length: 3\r\nContent-Length: 5\r\n\r\nabcde"), {"abc"}},
@@ -152,10 +160,11 @@ TEST_P(ServerFaultsTest, PassEndsAndTheNextOneRuns) {
         EXPECT_EQ(List(), std::vector<std::string>{"a.htc"});
 
         server.SetPage("/p", "fine");
+        const int nRequests = server.RequestCount("/p");
         host.CheckAll(1);
         EXPECT_EQ(host.m_rows[0].status, "更新有り");
         EXPECT_EQ(ReadBytes("a.htc"), "fine");
-        EXPECT_EQ(server.RequestCount("/p"), 2);
+        EXPECT_EQ(server.RequestCount("/p"), nRequests + 1);
     }
 }
 

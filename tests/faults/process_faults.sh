@@ -10,7 +10,9 @@ if [ -z "${FAULTS_DISPLAY:-}" ]; then
   for tool in xvfb-run trayer xdotool; do
     command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
   done
-  FAULTS_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+  # A display number of its own, away from other tests that start Xvfb at
+  # the same moment from the usual first number.
+  FAULTS_DISPLAY=1 exec xvfb-run -a -n $((200 + $$ % 500)) -s "-screen 0 1280x800x24" "$0" "$@"
 fi
 
 failures=0
