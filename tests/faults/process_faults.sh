@@ -22,7 +22,10 @@ top=$(mktemp -d "${TMPDIR:-/tmp}/zandowa-process-XXXXXX")
 cleanup() {
   local running
   running=$(jobs -p)
-  [ -z "$running" ] || kill -KILL $running 2>/dev/null
+  if [ -n "$running" ]; then
+    kill -KILL $running 2>/dev/null
+    wait $running 2>/dev/null
+  fi
   rm -rf "$top"
 }
 trap cleanup EXIT
