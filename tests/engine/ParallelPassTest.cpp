@@ -32,15 +32,6 @@ using testsupport::HttpServer;
 
 namespace {
 
-class NoProxyEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        setenv("no_proxy", "127.0.0.1,localhost,::1", 1);
-        setenv("NO_PROXY", "127.0.0.1,localhost,::1", 1);
-    }
-};
-const auto* const g_env = ::testing::AddGlobalTestEnvironment(new NoProxyEnvironment);
-
 const std::string kMarker = "Error Zandowa";
 const std::string kNone = "未更新";
 const std::string kNew = "更新有り";

@@ -34,15 +34,6 @@ namespace {
 
 using Handler = std::function<void(int, const HttpRequest&)>;
 
-class NoProxyEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        setenv("no_proxy", "127.0.0.1,localhost,::1", 1);
-        setenv("NO_PROXY", "127.0.0.1,localhost,::1", 1);
-    }
-};
-const auto* const g_env = ::testing::AddGlobalTestEnvironment(new NoProxyEnvironment);
-
 const std::string kHead = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
 
 std::string WithLength(const std::string& length, const std::string& body) {

@@ -30,15 +30,6 @@ const std::string kMarker = "Error Zandowa";
 const long long kMaxBody = 64LL * 1024 * 1024;
 
 // A proxy set in the environment must not take the loopback requests elsewhere.
-class NoProxyEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        setenv("no_proxy", "127.0.0.1,localhost,::1", 1);
-        setenv("NO_PROXY", "127.0.0.1,localhost,::1", 1);
-    }
-};
-const auto* const g_env = ::testing::AddGlobalTestEnvironment(new NoProxyEnvironment);
-
 std::string Response(const std::string& status, const std::string& headers, const std::string& body) {
     return "HTTP/1.1 " + status + "\r\n" + headers + "Connection: close\r\n\r\n" + body;
 }

@@ -1,6 +1,7 @@
 #include "tests/support/HttpServer.h"
 
 #include <arpa/inet.h>
+#include <cstdlib>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -87,6 +88,9 @@ bool HttpServer::SendAll(int fd, const std::string& bytes) {
 }
 
 HttpServer::HttpServer() : m_pImpl(std::make_unique<Impl>()) {
+    // A proxy set in the environment must not see requests meant for this server.
+    ::setenv("no_proxy", "127.0.0.1,localhost,::1", 1);
+    ::setenv("NO_PROXY", "127.0.0.1,localhost,::1", 1);
     Impl& s = *m_pImpl;
     s.m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (s.m_listenFd < 0) throw std::runtime_error("HttpServer: socket failed");
