@@ -1,4 +1,6 @@
-// Identifiers of the program's resources, controls, commands, messages and timers.
+// Identifiers of the program's resources, controls, commands, messages and
+// timers. The framework's own (IDOK, IDCANCEL, IDC_STATIC, ID_HELP,
+// VS_VERSION_INFO) are the layer's.
 #pragma once
 
 #define IDD_ABOUT 100
@@ -11,15 +13,6 @@
 #define IDI_TRAY_NORMAL 135
 #define IDI_TRAY_ERROR 136
 #define IDI_TRAY_UPDATED 137
-#define VS_VERSION_INFO 1
-
-#ifndef IDOK
-#define IDOK 1
-#define IDCANCEL 2
-#endif
-#ifndef IDC_STATIC
-#define IDC_STATIC (-1)
-#endif
 
 #define IDC_START 1000
 #define IDC_NEW 1001
@@ -35,9 +28,6 @@
 #define ID_TRAY_CONFIG 32771
 #define ID_TRAY_EXIT 32772
 #define ID_TRAY_OPEN 32773
-#ifndef ID_HELP
-#define ID_HELP 0xE146
-#endif
 
 #define WM_TRAY_NOTIFY (0x0400 + 10)
 #define IDT_CHECK 1

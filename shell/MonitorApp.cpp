@@ -1,6 +1,7 @@
 #include "shell/MonitorApp.h"
 
 #include "res/resource.h"
+#include "res/ui/Resources.h"
 #include "shell/MonitorDlg.h"
 
 // clang-format off
@@ -12,6 +13,7 @@ END_MESSAGE_MAP()
 CMonitorApp theApp;
 
 BOOL CMonitorApp::InitInstance() {
+    AfxSetResources(&ProgramResources());
     Enable3dControlsStatic();
     CMonitorDlg dlg;
     m_pMainWnd = &dlg;

@@ -15,8 +15,8 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/ui/detail/Layer.h"
-#include "res/Texts.h"
-#include "res/ui/Strings.h"
+#include "platform/ui/AfxTexts.h"
+#include "platform/ui/Resource.h"
 
 namespace {
 

@@ -13,9 +13,7 @@
 #include "platform/ui/Icon.h"
 #include "platform/ui/Wnd.h"
 
-#ifndef ID_HELP
 #define ID_HELP 0xE146
-#endif
 
 class CWinApp : public CCmdTarget {
 public:

@@ -11,7 +11,7 @@
 #include "platform/ui/detail/Layer.h"
 #include "platform/ui/detail/Layout.h"
 #include "platform/ui/detail/Widgets.h"
-#include "res/ui/Dialogs.h"
+#include "platform/ui/Resource.h"
 
 #define DC_HASDEFID 0x534B
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/ui/detail/Icon.h"
-#include "res/ui/Icons.h"
+#include "platform/ui/Resource.h"
 
 struct HICON__ {
     const IconResource* res;

@@ -5,7 +5,7 @@
 #include "platform/ui/detail/Handle.h"
 #include "platform/ui/detail/Layer.h"
 #include "platform/ui/detail/Menu.h"
-#include "res/ui/Menus.h"
+#include "platform/ui/AfxTexts.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/ui/detail/Icon.h"
 #include "platform/ui/detail/Layer.h"
 #include "platform/ui/detail/Qt.h"
-#include "res/Texts.h"
+#include "platform/ui/AfxTexts.h"
 
 // ---- Message maps ----
 

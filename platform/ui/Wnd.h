@@ -144,6 +144,7 @@ struct NMITEMACTIVATE {
 #define MB_ICONEXCLAMATION 0x00000030U
 #define IDOK 1
 #define IDCANCEL 2
+#define IDC_STATIC (-1)  // the id of controls that no code addresses
 
 #define ICON_SMALL 0
 #define ICON_BIG 1

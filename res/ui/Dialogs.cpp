@@ -1,8 +1,6 @@
-#include "res/ui/Dialogs.h"
-
 #include "platform/ui/Styles.h"
 #include "res/resource.h"
-#include "res/ui/Version.h"
+#include "res/ui/Resources.h"
 
 namespace {
 
@@ -68,8 +66,4 @@ const DialogTemplate kTemplates[] = {
 
 }  // namespace
 
-const DialogTemplate* FindDialogTemplate(UINT id) {
-    for (const DialogTemplate& t : kTemplates)
-        if (t.id == id) return &t;
-    return nullptr;
-}
+const AfxResourceList<DialogTemplate> kProgramDialogs = AfxResources(kTemplates);

@@ -1,6 +1,5 @@
-#include "res/ui/Icons.h"
-
 #include "res/resource.h"
+#include "res/ui/Resources.h"
 
 // The pictures are drawn by res/icons/make_icons.py; the XPM files are the source.
 #include "res/icons/app_16.xpm"
@@ -31,9 +30,4 @@ const IconResource s_icons[] = {
 
 }  // namespace
 
-const IconResource* FindIconResource(UINT id) {
-    for (const IconResource& icon : s_icons) {
-        if (icon.id == id) return &icon;
-    }
-    return nullptr;
-}
+const AfxResourceList<IconResource> kProgramIcons = AfxResources(s_icons);

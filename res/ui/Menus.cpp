@@ -1,9 +1,7 @@
-#include "res/ui/Menus.h"
-
 #include <iterator>
 
-#include "platform/ui/Wnd.h"
 #include "res/resource.h"
+#include "res/ui/Resources.h"
 
 namespace {
 
@@ -19,19 +17,6 @@ const MenuResource s_menus[] = {
     {IDR_TRAY_MENU, s_trayPopups, static_cast<int>(std::size(s_trayPopups))},
 };
 
-const MenuItemResource s_systemItems[] = {
-    {SC_MOVE, "移動(&M)"},
-    {0, nullptr},
-    {SC_CLOSE, "閉じる(&C)\tAlt+F4"},
-};
-const MenuPopupResource s_systemMenu = {"", s_systemItems, static_cast<int>(std::size(s_systemItems))};
-
 }  // namespace
 
-const MenuResource* FindMenuResource(UINT id) {
-    for (const MenuResource& m : s_menus)
-        if (m.id == id) return &m;
-    return nullptr;
-}
-
-const MenuPopupResource& SystemMenuResource() { return s_systemMenu; }
+const AfxResourceList<MenuResource> kProgramMenus = AfxResources(s_menus);

@@ -1,13 +1,7 @@
-#include "res/ui/Strings.h"
-
 #include "res/resource.h"
+#include "res/ui/Resources.h"
 
 namespace {
-
-struct StringResource {
-    UINT id;
-    const char* text;
-};
 
 const StringResource s_strings[] = {
     {IDS_ABOUT_ITEM, "Pelkin のﾊﾞｰｼﾞｮﾝ情報(&A)..."},
@@ -15,8 +9,4 @@ const StringResource s_strings[] = {
 
 }  // namespace
 
-const char* FindStringResource(UINT id) {
-    for (const StringResource& s : s_strings)
-        if (s.id == id) return s.text;
-    return nullptr;
-}
+const AfxResourceList<StringResource> kProgramStrings = AfxResources(s_strings);

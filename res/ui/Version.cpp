@@ -1,6 +1,4 @@
-#include "res/ui/Version.h"
-
-#include <cstring>
+#include "res/ui/Resources.h"
 
 namespace {
 
@@ -16,7 +14,9 @@ const VersionString kStrings[] = {
     {"ProductVersion", "1, 0, 0, 1"},
 };
 
-const VersionInfo kVersion = {
+}  // namespace
+
+const VersionInfo kProgramVersion = {
     {1, 0, 0, 1},
     {1, 0, 0, 1},
     0x3F,
@@ -31,12 +31,3 @@ const VersionInfo kVersion = {
     1200,
 };
 
-}  // namespace
-
-const VersionInfo& GetVersionInfo() { return kVersion; }
-
-const char* FindVersionString(const char* key) {
-    for (const VersionString& s : kStrings)
-        if (std::strcmp(s.key, key) == 0) return s.value;
-    return nullptr;
-}

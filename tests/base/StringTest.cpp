@@ -66,5 +66,4 @@ TEST(CodePage, FitBytesNeverSplitsADoubleByteCharacter) {
 TEST(ResText, TipsFitTheTrayRecord) {
     EXPECT_EQ(strlen(TXT_TIP_NO_NEWS), 21u);
     EXPECT_EQ(strlen(TXT_TIP_UPDATED), 21u);
-    EXPECT_STREQ(TXT_AFX_UNTITLED, "\x96\xB3\x91\xE8\x82\xCC\xCC\xA7\xB2\xD9");
 }

@@ -23,6 +23,7 @@
 #include "platform/ui/Tray.h"
 #include "platform/ui/detail/Handle.h"
 #include "res/resource.h"
+#include "res/ui/Resources.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ struct Script {
 }  // namespace
 
 int main(int argc, char** argv) {
+    AfxSetResources(&ProgramResources());
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QWidget window;

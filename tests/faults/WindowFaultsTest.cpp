@@ -22,6 +22,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Tray.h"
+#include "platform/ui/AfxTexts.h"
 #include "res/Texts.h"
 #include "res/resource.h"
 #include "shell/MonitorDlg.h"

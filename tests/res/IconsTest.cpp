@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "res/resource.h"
-#include "res/ui/Icons.h"
+#include "res/ui/Resources.h"
 
 // The test includes the XPM files itself, so it knows each array's real length
 // and can tell a header that promises more lines than the file holds.

@@ -12,7 +12,7 @@
 
 #include "platform/ui/App.h"
 #include "platform/ui/Timer.h"
-#include "res/Texts.h"
+#include "platform/ui/AfxTexts.h"
 #include "tests/ui/CoreTestUtil.h"
 
 using namespace coretest;
@@ -224,3 +224,7 @@ TEST_F(CoreDispatch, PostedMessageToAWindowDestroyedMeanwhileIsDropped) {
 }
 
 }  // namespace
+
+TEST(AfxTexts, UntitledFileNameIsHeldInCodePage932) {
+    EXPECT_STREQ(TXT_AFX_UNTITLED, "\x96\xB3\x91\xE8\x82\xCC\xCC\xA7\xB2\xD9");
+}

@@ -11,7 +11,7 @@
 
 #include "platform/base/CodePage.h"
 #include "res/resource.h"
-#include "res/ui/Version.h"
+#include "res/ui/Resources.h"
 #include "tests/ui/DialogTestUtil.h"
 
 namespace {
@@ -227,7 +227,8 @@ TEST(DialogTemplates, UnknownTemplateCreatesNoWindow) {
 }
 
 TEST(VersionBlock, CopyrightMatchesTheAboutBoxAndTextsKeepHalfWidthKana) {
-    const VersionInfo& v = GetVersionInfo();
+    ASSERT_NE(FindVersionInfo(), nullptr);
+    const VersionInfo& v = *FindVersionInfo();
     EXPECT_STREQ(v.blockName, "041104B0");
     EXPECT_EQ(v.translationLanguage, 0x0411);
     EXPECT_EQ(v.translationCodePage, 1200);

@@ -18,7 +18,7 @@
 #include "platform/base/String.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/detail/Layout.h"
-#include "res/ui/Dialogs.h"
+#include "platform/ui/Resource.h"
 
 class QHeaderView;
 
