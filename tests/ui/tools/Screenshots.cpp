@@ -12,6 +12,7 @@
 #include "platform/ui/Styles.h"
 #include "res/Texts.h"
 #include "res/resource.h"
+#include "res/ui/Resources.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ protected:
 
 int main(int argc, char** argv) {
     if (argc != 3) return 2;
+    AfxSetResources(&ProgramResources());
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     CSampleDlg dlg(static_cast<UINT>(std::atoi(argv[1])));
