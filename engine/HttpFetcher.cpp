@@ -1,11 +1,11 @@
 #include "engine/HttpFetcher.h"
 
 #include <algorithm>
-#include <cctype>
 #include <new>
 #include <vector>
 
 #include "platform/base/Exception.h"
+#include "platform/base/Text.h"
 #include "res/Texts.h"
 
 namespace {
@@ -17,16 +17,8 @@ const long long MAX_BODY = 64LL * 1024 * 1024;
 // Bytes asked of one read.
 const DWORD READ_CHUNK = 64 * 1024;
 
-// Content-Length read as atol reads it: white space, a sign, digits up to the
-// first non-digit. Saturates past MAX_BODY so that no digit string overflows.
-long long ParseLength(LPCTSTR psz) {
-    while (std::isspace(static_cast<unsigned char>(*psz))) ++psz;
-    bool bNegative = false;
-    if (*psz == '+' || *psz == '-') bNegative = *psz++ == '-';
-    long long n = 0;
-    for (; std::isdigit(static_cast<unsigned char>(*psz)); ++psz) n = std::min(n * 10 + (*psz - '0'), MAX_BODY + 1);
-    return bNegative ? -n : n;
-}
+// Content-Length read as atol reads it, saturating past MAX_BODY.
+long long ParseLength(LPCTSTR psz) { return text::ParseDecimal(psz, MAX_BODY + 1); }
 
 // Closes the request handle on every way out of Fetch, the out-of-memory
 // exception included.

@@ -1,23 +1,17 @@
 #include "shell/ConfigDlg.h"
 
+#include <algorithm>
 #include <climits>
+
+#include "platform/base/Text.h"
 
 #include "res/Texts.h"
 #include "res/resource.h"
 #include "shell/MonitorDlg.h"
 
+// Beyond 32 bits the number saturates instead of wrapping.
 int ParseInterval(LPCTSTR p) {
-    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r') ++p;
-    bool bNegative = false;
-    if (*p == '+' || *p == '-') bNegative = *p++ == '-';
-    long long n = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        n = n * 10 + (*p - '0');
-        if (n > static_cast<long long>(INT_MAX) + 1) n = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (bNegative) n = -n;
-    if (n > INT_MAX) n = INT_MAX;
-    return static_cast<int>(n);
+    return static_cast<int>(std::min<long long>(text::ParseDecimal(p, static_cast<long long>(INT_MAX) + 1), INT_MAX));
 }
 
 CConfigDlg::CConfigDlg(CWnd* pParent) : CDialog(IDD_CONFIG, pParent) {}

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <memory>
 
+#include "platform/base/Text.h"
+
 namespace cp932 {
 namespace {
 
@@ -79,32 +81,7 @@ std::u16string ToUtf16(const std::string& s) {
     return out;
 }
 
-std::string FromUtf16(const std::u16string& s) {
-    std::string utf8;
-    for (size_t i = 0; i < s.size(); ++i) {
-        char32_t c = s[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-            ++i;
-        }
-        if (c < 0x80) {
-            utf8 += static_cast<char>(c);
-        } else if (c < 0x800) {
-            utf8 += static_cast<char>(0xC0 | (c >> 6));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            utf8 += static_cast<char>(0xE0 | (c >> 12));
-            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            utf8 += static_cast<char>(0xF0 | (c >> 18));
-            utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return FromUtf8(utf8);
-}
+std::string FromUtf16(const std::u16string& s) { return FromUtf8(*text::Utf16ToUtf8(s, "\xEF\xBF\xBD")); }
 
 size_t FitBytes(const std::string& s, size_t maxBytes) {
     size_t i = 0;

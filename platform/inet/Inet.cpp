@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -13,6 +12,8 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/base/Text.h"
 
 namespace {
 
@@ -47,21 +48,8 @@ struct MultiCleanup {
     void operator()(CURLM* p) const { curl_multi_cleanup(p); }
 };
 
-bool IEquals(const std::string& a, const char* b) {
-    const size_t n = std::strlen(b);
-    if (a.size() != n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-std::string Trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return "";
-    const auto e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
+// Header lines end in CR LF; names and values may be padded.
+std::string Trim(const std::string& s) { return std::string(text::Trim(s, " \t\r\n")); }
 
 class Handle {
 public:
@@ -179,9 +167,9 @@ size_t Request::OnHeader(char* p, size_t size, size_t nitems, void* self) {
         const size_t colon = line.find(':');
         if (colon == std::string::npos) return n;
         const std::string name = Trim(line.substr(0, colon));
-        if (IEquals(name, "Location")) {
+        if (text::IEquals(name, "Location")) {
             r.m_bHasLocation = true;
-        } else if (IEquals(name, "Content-Length") && !r.m_bHasLength) {
+        } else if (text::IEquals(name, "Content-Length") && !r.m_bHasLength) {
             r.m_bHasLength = true;
             r.m_length = Trim(line.substr(colon + 1));
         }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/base/CodePage.h"
+#include "platform/base/Text.h"
 
 namespace regstore {
 
@@ -15,27 +16,13 @@ namespace {
 const char kHeader[] = "Windows Registry Editor Version 5.00";
 const DWORD kTypeSz = 1, kTypeBinary = 3, kTypeDword = 4;
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool StartsWithNoCase(const std::string& s, const char* prefix) {
-    size_t i = 0;
-    for (; prefix[i]; ++i)
-        if (i >= s.size() || Lower(s[i]) != Lower(prefix[i])) return false;
-    return true;
-}
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string Trim(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b])) ++b;
-    while (e > b && IsBlank(s[e - 1])) --e;
-    return s.substr(b, e - b);
-}
+std::string Trim(const std::string& s) { return std::string(text::Trim(s)); }
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
-    c = Lower(c);
+    c = text::AsciiLower(c);
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
@@ -97,38 +84,11 @@ std::string Quote(const std::string& s) {
 
 std::optional<std::string> Utf16LeToUtf8(const std::string& bytes) {
     if (bytes.size() % 2) return std::nullopt;
-    auto unit = [&](size_t i) {
-        return static_cast<unsigned>(static_cast<unsigned char>(bytes[i]) |
-                                     (static_cast<unsigned char>(bytes[i + 1]) << 8));
-    };
-    std::string out;
-    for (size_t i = 0; i < bytes.size(); i += 2) {
-        unsigned cp = unit(i);
-        if (cp >= 0xDC00 && cp <= 0xDFFF) return std::nullopt;
-        if (cp >= 0xD800 && cp <= 0xDBFF) {
-            if (i + 2 >= bytes.size()) return std::nullopt;
-            unsigned lo = unit(i + 2);
-            if (lo < 0xDC00 || lo > 0xDFFF) return std::nullopt;
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
-            i += 2;
-        }
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-    return out;
+    std::u16string units(bytes.size() / 2, u'\0');
+    for (size_t i = 0; i < units.size(); ++i)
+        units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                         (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+    return text::Utf16ToUtf8(units);
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -193,7 +153,7 @@ LineKind ParseValueLine(const std::string& first, const std::vector<std::string>
         value.data = cp932::FromUtf8(*text) + std::string(1, '\0');
         return LineKind::kValue;
     }
-    if (StartsWithNoCase(data, "dword:")) {
+    if (text::IStartsWith(data, "dword:")) {
         std::optional<DWORD> n = ParseHexNumber(data.substr(6));
         if (!n) return LineKind::kDamaged;
         value.type = kTypeDword;
@@ -202,10 +162,10 @@ LineKind ParseValueLine(const std::string& first, const std::vector<std::string>
         return LineKind::kValue;
     }
     std::string bytes;
-    if (StartsWithNoCase(data, "hex:")) {
+    if (text::IStartsWith(data, "hex:")) {
         value.type = kTypeBinary;
         bytes = data.substr(4);
-    } else if (StartsWithNoCase(data, "hex(")) {
+    } else if (text::IStartsWith(data, "hex(")) {
         size_t close = data.find(')');
         std::optional<DWORD> type;
         if (close != std::string::npos) type = ParseHexNumber(data.substr(4, close - 4));
@@ -287,12 +247,7 @@ bool IsKeySection(const Section& s, int root, const std::vector<std::string>& pa
 
 }  // namespace
 
-bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
+bool SameName(const std::string& a, const std::string& b) { return text::IEquals(a, b); }
 
 std::optional<Store> Parse(const std::string& file) {
     if (file.size() > kMaxFileBytes) return std::nullopt;

@@ -176,6 +176,6 @@ void CDialog::MapDialogRect(LPRECT lpRect) const {
     ui::DialogWindow* w = WindowOf(m_hWnd);
     if (!w || !lpRect) return;
     ui::BaseUnits u = w->Units();
-    *lpRect = {ui::MulDiv(lpRect->left, u.cx, 4), ui::MulDiv(lpRect->top, u.cy, 8), ui::MulDiv(lpRect->right, u.cx, 4),
-               ui::MulDiv(lpRect->bottom, u.cy, 8)};
+    *lpRect = {ui::DialogToPixelsX(lpRect->left, u), ui::DialogToPixelsY(lpRect->top, u),
+               ui::DialogToPixelsX(lpRect->right, u), ui::DialogToPixelsY(lpRect->bottom, u)};
 }

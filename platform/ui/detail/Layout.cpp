@@ -16,9 +16,9 @@ int MulDiv(int a, int b, int c) {
 int AverageCharWidth(int nAdvanceOf52Letters) { return (nAdvanceOf52Letters / 26 + 1) / 2; }
 
 RECT DialogToPixels(int x, int y, int cx, int cy, BaseUnits units) {
-    LONG left = MulDiv(x, units.cx, 4);
-    LONG top = MulDiv(y, units.cy, 8);
-    return {left, top, left + MulDiv(cx, units.cx, 4), top + MulDiv(cy, units.cy, 8)};
+    LONG left = DialogToPixelsX(x, units);
+    LONG top = DialogToPixelsY(y, units);
+    return {left, top, left + DialogToPixelsX(cx, units), top + DialogToPixelsY(cy, units)};
 }
 
 POINT CenterDialog(int cx, int cy, const RECT* prcOwner, BOOL bOwnerShown, const RECT& rcWork) {

@@ -21,7 +21,12 @@ struct BaseUnits {
 // The average width from the advance of the 52 letters A-Z and a-z, rounded
 // the way the dialog manager rounds it.
 int AverageCharWidth(int nAdvanceOf52Letters);
-// A rectangle given in dialog units (left, top, width, height), in pixels.
+// Dialog units to pixels: horizontal ones are quarters of the base width,
+// vertical ones eighths of the base height. Each value is mapped on its own.
+inline LONG DialogToPixelsX(int x, BaseUnits units) { return MulDiv(x, units.cx, 4); }
+inline LONG DialogToPixelsY(int y, BaseUnits units) { return MulDiv(y, units.cy, 8); }
+// A control's rectangle given in dialog units (left, top, width, height), in
+// pixels: its size is mapped, not its right and bottom edges.
 RECT DialogToPixels(int x, int y, int cx, int cy, BaseUnits units);
 
 // The top-left corner for a dialog of size cx by cy: centred on the owner when
