@@ -1,4 +1,4 @@
-#include "platform/registry/RegStore.h"
+#include "platform/registry/regfile/RegStore.h"
 
 #include <cstdio>
 

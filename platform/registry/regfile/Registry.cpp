@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/base/CodePage.h"
-#include "platform/registry/RegStore.h"
+#include "platform/registry/regfile/RegStore.h"
 
 class CRegKeyHandle {
 public:

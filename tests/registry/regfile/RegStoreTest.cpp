@@ -3,7 +3,7 @@
 #include <random>
 #include <sstream>
 
-#include "platform/registry/RegStore.h"
+#include "platform/registry/regfile/RegStore.h"
 #include "platform/registry/Registry.h"
 
 using regstore::Store;
