@@ -21,7 +21,7 @@
 #include "platform/ui/App.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Tray.h"
-#include "platform/ui/detail/Handle.h"
+#include "platform/ui/qt/Handle.h"
 #include "res/resource.h"
 #include "res/ui/Resources.h"
 

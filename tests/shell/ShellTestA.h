@@ -17,7 +17,7 @@
 #include "platform/ui/App.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Tray.h"
-#include "platform/ui/detail/Handle.h"
+#include "platform/ui/qt/Handle.h"
 #include "shell/MonitorDlg.h"
 #include "tests/file/WorkDir.h"
 #include "tests/ui/CoreTestUtil.h"

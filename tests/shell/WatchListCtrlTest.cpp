@@ -17,8 +17,8 @@
 
 #include "engine/WatchEntry.h"
 #include "platform/ui/Dc.h"
-#include "platform/ui/detail/Dc.h"
-#include "platform/ui/detail/Widgets.h"
+#include "platform/ui/qt/Dc.h"
+#include "platform/ui/qt/Widgets.h"
 #include "res/Texts.h"
 #include "res/resource.h"
 #include "shell/WatchListCtrl.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/ui/App.h"
-#include "platform/ui/detail/Icon.h"
+#include "platform/ui/qt/Icon.h"
 #include "res/resource.h"
 #include "tests/ui/CoreTestUtil.h"
 

@@ -11,7 +11,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Modal.h"
-#include "platform/ui/detail/Handle.h"
+#include "platform/ui/qt/Handle.h"
 
 namespace coretest {
 

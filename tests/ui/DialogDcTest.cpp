@@ -6,7 +6,7 @@
 
 #include "platform/ui/Dc.h"
 #include "platform/ui/Icon.h"
-#include "platform/ui/detail/Dc.h"
+#include "platform/ui/qt/Dc.h"
 #include "res/resource.h"
 #include "tests/ui/DialogTestUtil.h"
 

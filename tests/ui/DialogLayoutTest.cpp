@@ -1,7 +1,7 @@
 // The dialog manager's arithmetic: dialog units, centring, prefix marks.
 #include <gtest/gtest.h>
 
-#include "platform/ui/detail/Layout.h"
+#include "platform/ui/Layout.h"
 
 namespace {
 

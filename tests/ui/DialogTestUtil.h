@@ -6,8 +6,8 @@
 #include <QWidget>
 
 #include "platform/ui/Dialog.h"
-#include "platform/ui/detail/Handle.h"
-#include "platform/ui/detail/Widgets.h"
+#include "platform/ui/qt/Handle.h"
+#include "platform/ui/qt/Widgets.h"
 
 inline ui::DialogWindow* DialogWindowOf(const CWnd& wnd) { return dynamic_cast<ui::DialogWindow*>(WidgetOf(wnd.m_hWnd)); }
 

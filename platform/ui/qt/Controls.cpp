@@ -1,7 +1,7 @@
 #include "platform/ui/Controls.h"
 
-#include "platform/ui/detail/Handle.h"
-#include "platform/ui/detail/Widgets.h"
+#include "platform/ui/qt/Handle.h"
+#include "platform/ui/qt/Widgets.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "platform/ui/detail/Handle.h"
+#include "platform/ui/qt/Handle.h"
 
 #include <QObject>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "platform/ui/Menu.h"
-#include "platform/ui/detail/Layer.h"
+#include "platform/ui/qt/Layer.h"
 
 namespace {
 

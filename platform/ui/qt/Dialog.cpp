@@ -7,10 +7,10 @@
 #include <QWindow>
 
 #include "platform/ui/Modal.h"
-#include "platform/ui/detail/Handle.h"
-#include "platform/ui/detail/Layer.h"
-#include "platform/ui/detail/Layout.h"
-#include "platform/ui/detail/Widgets.h"
+#include "platform/ui/qt/Handle.h"
+#include "platform/ui/qt/Layer.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/qt/Widgets.h"
 #include "platform/ui/Resource.h"
 
 #define DC_HASDEFID 0x534B

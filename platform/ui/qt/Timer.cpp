@@ -4,8 +4,8 @@
 #include <climits>
 #include <memory>
 
-#include "platform/ui/detail/Handle.h"
-#include "platform/ui/detail/Layer.h"
+#include "platform/ui/qt/Handle.h"
+#include "platform/ui/qt/Layer.h"
 
 namespace {
 

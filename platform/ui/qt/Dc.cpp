@@ -5,11 +5,11 @@
 #include <QTextLayout>
 #include <cstring>
 
-#include "platform/ui/detail/Dc.h"
-#include "platform/ui/detail/Handle.h"
-#include "platform/ui/detail/Icon.h"
-#include "platform/ui/detail/Layout.h"
-#include "platform/ui/detail/Qt.h"
+#include "platform/ui/qt/Dc.h"
+#include "platform/ui/qt/Handle.h"
+#include "platform/ui/qt/Icon.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/qt/Qt.h"
 
 namespace ui {
 

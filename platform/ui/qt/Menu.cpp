@@ -2,9 +2,9 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/ui/Modal.h"
-#include "platform/ui/detail/Handle.h"
-#include "platform/ui/detail/Layer.h"
-#include "platform/ui/detail/Menu.h"
+#include "platform/ui/qt/Handle.h"
+#include "platform/ui/qt/Layer.h"
+#include "platform/ui/qt/Menu.h"
 #include "platform/ui/AfxTexts.h"
 
 namespace {

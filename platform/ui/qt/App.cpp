@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "platform/base/CodePage.h"
-#include "platform/ui/detail/Layer.h"
+#include "platform/ui/qt/Layer.h"
 #include "platform/ui/AfxTexts.h"
 #include "platform/ui/Resource.h"
 

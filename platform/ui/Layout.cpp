@@ -1,4 +1,4 @@
-#include "platform/ui/detail/Layout.h"
+#include "platform/ui/Layout.h"
 
 #include <cstdlib>
 

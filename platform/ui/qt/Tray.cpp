@@ -9,9 +9,9 @@
 #include <map>
 #include <string>
 
-#include "platform/ui/detail/Handle.h"
-#include "platform/ui/detail/Icon.h"
-#include "platform/ui/detail/Qt.h"
+#include "platform/ui/qt/Handle.h"
+#include "platform/ui/qt/Icon.h"
+#include "platform/ui/qt/Qt.h"
 
 namespace {
 

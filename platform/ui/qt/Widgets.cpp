@@ -1,4 +1,4 @@
-#include "platform/ui/detail/Widgets.h"
+#include "platform/ui/qt/Widgets.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -14,10 +14,10 @@
 #include "platform/base/CodePage.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/Icon.h"
-#include "platform/ui/detail/Dc.h"
-#include "platform/ui/detail/Handle.h"
-#include "platform/ui/detail/Icon.h"
-#include "platform/ui/detail/Qt.h"
+#include "platform/ui/qt/Dc.h"
+#include "platform/ui/qt/Handle.h"
+#include "platform/ui/qt/Icon.h"
+#include "platform/ui/qt/Qt.h"
 
 namespace ui {
 

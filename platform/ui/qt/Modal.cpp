@@ -12,10 +12,10 @@
 
 #include "platform/ui/App.h"
 #include "platform/ui/Dialog.h"
-#include "platform/ui/detail/Handle.h"
-#include "platform/ui/detail/Layer.h"
-#include "platform/ui/detail/Menu.h"
-#include "platform/ui/detail/Qt.h"
+#include "platform/ui/qt/Handle.h"
+#include "platform/ui/qt/Layer.h"
+#include "platform/ui/qt/Menu.h"
+#include "platform/ui/qt/Qt.h"
 
 namespace {
 

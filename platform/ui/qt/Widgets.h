@@ -17,7 +17,7 @@
 
 #include "platform/base/String.h"
 #include "platform/ui/Styles.h"
-#include "platform/ui/detail/Layout.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/Resource.h"
 
 class QHeaderView;

@@ -15,10 +15,10 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Timer.h"
-#include "platform/ui/detail/Handle.h"
-#include "platform/ui/detail/Icon.h"
-#include "platform/ui/detail/Layer.h"
-#include "platform/ui/detail/Qt.h"
+#include "platform/ui/qt/Handle.h"
+#include "platform/ui/qt/Icon.h"
+#include "platform/ui/qt/Layer.h"
+#include "platform/ui/qt/Qt.h"
 #include "platform/ui/AfxTexts.h"
 
 // ---- Message maps ----

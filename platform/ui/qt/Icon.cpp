@@ -4,7 +4,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/ui/detail/Icon.h"
+#include "platform/ui/qt/Icon.h"
 #include "platform/ui/Resource.h"
 
 struct HICON__ {
