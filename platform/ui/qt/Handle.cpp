@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/ui/Menu.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/qt/Layer.h"
 
 namespace {

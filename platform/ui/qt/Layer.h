@@ -10,9 +10,6 @@ namespace ui {
 // background open the system menu. Installed once, with the first window.
 void InstallEventFilter();
 
-// Drops the timers of a window that is going away.
-void ForgetTimers(HWND hWnd);
-
 // Opens the window's system menu at a screen position and sends the chosen
 // item as WM_SYSCOMMAND.
 void TrackSystemMenu(CWnd* pWnd, int x, int y);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/ui/App.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/qt/Handle.h"
 #include "platform/ui/qt/Layer.h"
@@ -119,18 +120,12 @@ public:
     }
 };
 
-CRealModalPresenter s_realPresenter;
-IModalPresenter* s_pPresenter = nullptr;
-
 }  // namespace
 
-IModalPresenter* AfxSetModalPresenter(IModalPresenter* pPresenter) {
-    IModalPresenter* pOld = &AfxGetModalPresenter();
-    s_pPresenter = pPresenter;
-    return pOld;
+IModalPresenter& ui::SystemModalPresenter() {
+    static CRealModalPresenter presenter;
+    return presenter;
 }
-
-IModalPresenter& AfxGetModalPresenter() { return s_pPresenter ? *s_pPresenter : s_realPresenter; }
 
 void AfxEndSession() {
     if (s_bEnding) return;

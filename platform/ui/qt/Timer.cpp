@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/ui/qt/Handle.h"
-#include "platform/ui/qt/Layer.h"
+#include "platform/ui/Backend.h"
 
 namespace {
 
@@ -67,48 +67,9 @@ private:
     std::map<std::pair<HWND, UINT_PTR>, Entry> m_timers;
 };
 
-CRealTimerService& RealService() {
-    static CRealTimerService* service = new CRealTimerService;
-    return *service;
-}
-
-ITimerService* g_pService = nullptr;
-
 }  // namespace
 
-ITimerService* AfxSetTimerService(ITimerService* pService) {
-    ITimerService* pOld = &AfxGetTimerService();
-    g_pService = pService;
-    return pOld;
-}
-
-ITimerService& AfxGetTimerService() { return g_pService ? *g_pService : RealService(); }
-
-void ui::ForgetTimers(HWND hWnd) {
-    RealService().KillAll(hWnd);
-    if (g_pService) g_pService->KillAll(hWnd);
-}
-
-BOOL CManualTimerService::SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT nElapse) {
-    if (!IsLiveHandle(hWnd)) return FALSE;
-    m_armed[{hWnd, nIDEvent}] = nElapse;
-    return TRUE;
-}
-
-BOOL CManualTimerService::KillTimer(HWND hWnd, UINT_PTR nIDEvent) { return m_armed.erase({hWnd, nIDEvent}) != 0; }
-
-std::optional<UINT> CManualTimerService::Period(HWND hWnd, UINT_PTR nIDEvent) const {
-    auto it = m_armed.find({hWnd, nIDEvent});
-    if (it == m_armed.end()) return std::nullopt;
-    return it->second;
-}
-
-void CManualTimerService::KillAll(HWND hWnd) {
-    for (auto it = m_armed.begin(); it != m_armed.end();) it = it->first.first == hWnd ? m_armed.erase(it) : ++it;
-}
-
-BOOL CManualTimerService::Fire(HWND hWnd, UINT_PTR nIDEvent) {
-    if (!m_armed.count({hWnd, nIDEvent})) return FALSE;
-    ::SendMessage(hWnd, WM_TIMER, nIDEvent, 0);
-    return TRUE;
+ITimerService& ui::SystemTimerService() {
+    static CRealTimerService* service = new CRealTimerService;
+    return *service;
 }

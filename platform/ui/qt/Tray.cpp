@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "platform/ui/Backend.h"
 #include "platform/ui/qt/Handle.h"
 #include "platform/ui/qt/Icon.h"
 #include "platform/ui/qt/Qt.h"
@@ -94,25 +95,11 @@ private:
     std::map<Key, Icon> m_icons;
 };
 
-CRealTrayService& RealService() {
-    static CRealTrayService* service = new CRealTrayService;
-    return *service;
-}
-
-ITrayService* g_pService = nullptr;
-
 }  // namespace
 
-ITrayService* AfxSetTrayService(ITrayService* pService) {
-    ITrayService* pOld = &AfxGetTrayService();
-    g_pService = pService;
-    return pOld;
-}
-
-ITrayService& AfxGetTrayService() { return g_pService ? *g_pService : RealService(); }
-
-BOOL Shell_NotifyIcon(DWORD dwMessage, PNOTIFYICONDATA lpData) {
-    return lpData ? AfxGetTrayService().NotifyIcon(dwMessage, *lpData) : FALSE;
+ITrayService& ui::SystemTrayService() {
+    static CRealTrayService* service = new CRealTrayService;
+    return *service;
 }
 
 // Any major version from 4 up has the notification area; report 10.0.
