@@ -1,7 +1,8 @@
 #include "platform/ui/detail/TrayMenu.h"
 
 #include <QDBusConnection>
-#include <QDBusInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -67,9 +68,16 @@ bool IsStatusNotifierTray() {
     static const bool bAnswer = [] {
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (!bus.isConnected()) return false;
-        const QString watcherName = QStringLiteral("org.kde.StatusNotifierWatcher");
-        QDBusInterface watcher(watcherName, QStringLiteral("/StatusNotifierWatcher"), watcherName, bus);
-        return watcher.isValid() && watcher.property("IsStatusNotifierHostRegistered").toBool();
+        // A plain property call: an interface object would keep what it
+        // learnt of the watcher for the rest of the process.
+        const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+        QDBusMessage get = QDBusMessage::createMethodCall(watcher, QStringLiteral("/StatusNotifierWatcher"),
+                                                          QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                          QStringLiteral("Get"));
+        get << watcher << QStringLiteral("IsStatusNotifierHostRegistered");
+        QDBusMessage reply = bus.call(get);
+        return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+               qvariant_cast<QDBusVariant>(reply.arguments().first()).variant().toBool();
     }();
     return bAnswer;
 }
