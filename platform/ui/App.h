@@ -1,6 +1,8 @@
 // The application object and the program's start. The one CWinApp-derived
 // global object is constructed before main(); AfxWinMain creates the toolkit's
-// application, calls InitInstance (which runs the main window) and returns.
+// application, has the toolkit speak Japanese (its own texts, such as an edit
+// box's context menu, whatever the user's locale), calls InitInstance (which
+// runs the main window) and returns.
 //
 // The session ends on SIGTERM, SIGINT or SIGHUP, or when the desktop session
 // ends: the layer then closes the popup menus, message boxes and dialogs open

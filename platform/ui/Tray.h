@@ -8,6 +8,14 @@
 // owner window, queued, with the icon id in wParam and the mouse message in
 // lParam: WM_LBUTTONUP for a click, WM_LBUTTONDBLCLK for a double click (after
 // the click), WM_RBUTTONUP for a right click, WM_MBUTTONUP for a middle click.
+//
+// Where the notification area is a StatusNotifierItem host, the host shows
+// the icon's menu itself: the menu is the popup that the owner's handling of
+// WM_RBUTTONUP opens with TrackPopupMenu, which the service delivers (sent,
+// not queued) when the icon appears and whenever the host is about to show
+// the menu, and captures instead of showing; an item chosen from it comes as
+// WM_COMMAND, posted. Such a host has no double click: its activation (a left
+// click) comes as WM_LBUTTONDBLCLK.
 #pragma once
 
 #include <vector>

@@ -273,6 +273,37 @@ TEST_F(ListCtrl, ClicksSelectAndDoubleClicksTellTheRowOrMinusOne) {
     EXPECT_EQ(m_list.GetSelectedCount(), 0u) << "a click below the rows takes the selection away";
 }
 
+TEST_F(ListCtrl, ARightClickSelectsAndFocusesItsRowButBelowTheRowsKeepsTheSelection) {
+    AddRow("a");
+    AddRow("b");
+    AddRow("c");
+    QWidget* vp = m_view->viewport();
+    m_list.SetColumnWidth(1, 100);
+    ASSERT_GT(vp->width(), 300);
+    Activate(m_open.Window());
+    WidgetOf(m_dlg.GetDlgItem(IDC_START)->m_hWnd)->setFocus();
+    ASSERT_FALSE(m_view->hasFocus());
+
+    struct Case {
+        QPoint at;
+        int selected;  // the one selected and focused row afterwards
+    } cases[] = {
+        {RowPoint(0), 0},
+        {RowPoint(1), 1},
+        {RowPoint(5), 1},  // below the last row
+        {QPoint(300, RowPoint(2).y()), 1},  // right of the last column
+        {RowPoint(2), 2},
+    };
+    m_list.m_notes.clear();
+    for (const Case& c : cases) {
+        QTest::mouseClick(vp, Qt::RightButton, Qt::NoModifier, c.at);
+        EXPECT_TRUE(m_view->hasFocus()) << c.at.x() << "," << c.at.y();
+        EXPECT_EQ(m_list.GetSelectedCount(), 1u) << c.at.x() << "," << c.at.y();
+        EXPECT_EQ(State(c.selected), static_cast<UINT>(LVIS_SELECTED | LVIS_FOCUSED)) << c.at.x() << "," << c.at.y();
+    }
+    EXPECT_TRUE(m_list.m_notes.empty()) << "a right click is no NM_CLICK";
+}
+
 TEST_F(ListCtrl, KeysGoToTheParentAsLvnKeydownBeforeTheListMoves) {
     AddRow("a");
     AddRow("b");

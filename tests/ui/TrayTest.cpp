@@ -1,13 +1,21 @@
 // The tray service as the program reaches it through Shell_NotifyIcon: the
-// recording service for tests, and the real one where no notification area
-// exists (the offscreen platform). The real one with a tray host is tested
-// under Xvfb in tests/e2e.
+// recording service for tests, the real one where no notification area
+// exists (the offscreen platform), and the menu that an icon exports to a
+// StatusNotifierItem host, captured from the owner's own popup. The real
+// service with a tray host (XEmbed and StatusNotifierItem) is tested under
+// Xvfb in tests/e2e.
+#include <QApplication>
+#include <QMenu>
 #include <QSystemTrayIcon>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 #include "platform/ui/Icon.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/Tray.h"
+#include "platform/ui/qt/TrayMenu.h"
 #include "res/resource.h"
 #include "tests/ui/CoreTestUtil.h"
 
@@ -72,5 +80,131 @@ TEST(TrayReal, RefusesEverythingWithoutANotificationArea) {
 }
 
 TEST(TraySystem, VersionIsOneWithTheNotificationArea) { EXPECT_GE(GetVersion() & 0xFF, 4U); }
+
+// An owner that handles the right button as the program does, and records
+// the mouse messages and commands it gets.
+class CMenuOwner : public CWnd {
+public:
+    LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam) {
+        EXPECT_EQ(wParam, static_cast<WPARAM>(IDR_TRAY_MENU));
+        m_mouse.push_back(static_cast<UINT>(LOWORD(lParam)));
+        if (LOWORD(lParam) != WM_RBUTTONUP || m_bNoPopup) return 1;
+        CMenu menu;
+        if (!menu.LoadMenu(IDR_TRAY_MENU)) return 0;
+        CMenu* pPopup = menu.GetSubMenu(0);
+        pPopup->SetDefaultItem(0, TRUE);
+        if (m_bExtraItem) pPopup->AppendMenu(MF_STRING | MF_GRAYED, 40001, "extra");
+        pPopup->TrackPopupMenu(0, 0, 0, this);
+        m_bPopupReturned = true;
+        return 1;
+    }
+    BOOL OnCommand(WPARAM wParam, LPARAM) override {
+        m_commands.push_back(LOWORD(wParam));
+        return TRUE;
+    }
+    std::vector<UINT> m_mouse;
+    std::vector<UINT> m_commands;
+    bool m_bNoPopup = false;
+    bool m_bExtraItem = false;
+    bool m_bPopupReturned = false;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CMenuOwner, CWnd)
+    ON_MESSAGE(WM_TRAY_NOTIFY, &CMenuOwner::OnTrayNotify)
+END_MESSAGE_MAP()
+
+struct MenuItem {
+    std::string text;  // UTF-8
+    UINT id;
+    bool enabled, bold;
+    bool operator==(const MenuItem& o) const {
+        return text == o.text && id == o.id && enabled == o.enabled && bold == o.bold;
+    }
+};
+
+std::vector<MenuItem> Items(const QMenu* menu) {
+    std::vector<MenuItem> items;
+    for (QAction* a : menu->actions())
+        items.push_back({a->text().toStdString(), a->data().toUInt(), a->isEnabled(), a->font().bold()});
+    return items;
+}
+
+class TrayMenuCapture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_menu = std::make_unique<ui::TrayMenu>(
+            m_tray, [this](LPARAM mouse) { m_owner.wnd().SendMessage(WM_TRAY_NOTIFY, IDR_TRAY_MENU, mouse); });
+    }
+    CMenuOwner& Owner() { return m_owner.wnd(); }
+    QMenu* Exported() const { return m_tray.contextMenu(); }
+
+    CRecordingPresenter m_presenter;
+    ScopedPresenter m_scope{&m_presenter};
+    Window<CMenuOwner> m_owner;
+    QSystemTrayIcon m_tray;
+    std::unique_ptr<ui::TrayMenu> m_menu;
+};
+
+const std::vector<MenuItem> kMenu129 = {
+    {"開く(&O)", ID_TRAY_OPEN, true, true},
+    {"", 0, true, false},
+    {"コンフィグ(&C)", ID_TRAY_CONFIG, true, false},
+    {"終了(&X)", ID_TRAY_EXIT, true, false},
+};
+
+TEST_F(TrayMenuCapture, TheOwnersPopupBecomesTheExportedMenuOnceTheIconIsThereAndIsNeverShown) {
+    ASSERT_NE(Exported(), nullptr) << "the icon has its menu before it is shown";
+    EXPECT_TRUE(Owner().m_mouse.empty()) << "the handling runs from the event loop, not inside the icon's adding";
+    QApplication::processEvents();
+    EXPECT_EQ(Owner().m_mouse, std::vector<UINT>{WM_RBUTTONUP});
+    EXPECT_TRUE(Owner().m_bPopupReturned) << "the popup returns at once";
+    EXPECT_EQ(Items(Exported()), kMenu129);
+    EXPECT_TRUE(m_presenter.m_menus.empty()) << "the presenter is not asked to show the popup";
+    EXPECT_EQ(&AfxGetModalPresenter(), &m_presenter) << "and is back in its place";
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(Owner().m_commands.empty());
+}
+
+TEST_F(TrayMenuCapture, EachShowingAsksTheOwnerAgainAndKeepsAnUnchangedMenusItems) {
+    QApplication::processEvents();
+    QList<QAction*> first = Exported()->actions();
+
+    emit Exported()->aboutToShow();
+    EXPECT_EQ(Owner().m_mouse, (std::vector<UINT>{WM_RBUTTONUP, WM_RBUTTONUP}));
+    EXPECT_EQ(Exported()->actions(), first) << "the host's ids of the items stay valid";
+
+    Owner().m_bExtraItem = true;
+    emit Exported()->aboutToShow();
+    std::vector<MenuItem> expected = kMenu129;
+    expected.push_back({"extra", 40001, false, false});
+    EXPECT_EQ(Items(Exported()), expected) << "a changed popup is taken as it is now";
+
+    Owner().m_bNoPopup = true;
+    emit Exported()->aboutToShow();
+    EXPECT_TRUE(Exported()->actions().isEmpty()) << "no popup, no menu";
+}
+
+TEST_F(TrayMenuCapture, AChosenItemReachesTheOwnerAsItsCommandAfterTheHostsCall) {
+    QApplication::processEvents();
+    ASSERT_EQ(Exported()->actions().size(), 4);
+    for (int pos : {2, 0, 3}) {
+        Exported()->actions()[pos]->trigger();
+        EXPECT_TRUE(Owner().m_commands.empty()) << "posted, not sent from inside the host's call";
+        QApplication::processEvents();
+        ASSERT_EQ(Owner().m_commands.size(), 1u) << pos;
+        EXPECT_EQ(Owner().m_commands[0], kMenu129[static_cast<size_t>(pos)].id);
+        Owner().m_commands.clear();
+    }
+}
+
+TEST_F(TrayMenuCapture, AnIconRemovedBeforeItsFirstCaptureAsksNothing) {
+    QPointer<QMenu> exported = Exported();
+    m_menu.reset();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Owner().m_mouse.empty());
+    EXPECT_TRUE(exported.isNull()) << "the menu goes with its icon";
+}
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QPointer>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QTranslator>
 #include <QUrl>
 #include <cerrno>
 #include <climits>
@@ -86,11 +89,27 @@ private:
     QMetaObject::Connection m_commitData;
 };
 
+// The toolkit's own texts (an edit box's context menu, ...) in Japanese, the
+// program's language, whatever the user's locale; English where the
+// translations are not installed.
+void InstallToolkitTranslation() {
+    static QPointer<QTranslator> installed;
+    if (installed) return;
+    auto* translator = new QTranslator(qApp);
+    if (!translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return;
+    }
+    QCoreApplication::installTranslator(translator);
+    installed = translator;
+}
+
 }  // namespace
 
 int AfxWinMain(int argc, char** argv) {
     std::unique_ptr<QApplication> app;
     if (!qApp) app = std::make_unique<QApplication>(argc, argv);
+    InstallToolkitTranslation();
     // The main window hides into the tray: hiding the last window must not quit.
     QApplication::setQuitOnLastWindowClosed(false);
     ui::NewSession();

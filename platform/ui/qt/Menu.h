@@ -7,6 +7,8 @@
 #include "platform/base/String.h"
 #include "platform/ui/Menu.h"
 
+class QMenu;
+
 struct HMENU__ {
     struct Item {
         UINT flags = MF_STRING;  // MF_SEPARATOR, MF_POPUP, MF_GRAYED, ...
@@ -19,3 +21,11 @@ struct HMENU__ {
     // The CMenu that GetSubMenu hands out for this menu when it is a popup.
     std::unique_ptr<CMenu> wrapper;
 };
+
+namespace ui {
+
+// Adds the menu's items to a toolkit menu: a command item carries its id as
+// its data, the default item is bold, separators and submenus as they are.
+void FillMenu(QMenu& menu, const HMENU__& hMenu);
+
+}  // namespace ui

@@ -36,31 +36,6 @@ QMessageBox::Icon BoxIcon(UINT nType) {
     }
 }
 
-void FillMenu(QMenu& menu, const HMENU__& hMenu) {
-    for (size_t i = 0; i < hMenu.items.size(); ++i) {
-        const HMENU__::Item& item = hMenu.items[i];
-        if (item.flags & MF_SEPARATOR) {
-            menu.addSeparator();
-            continue;
-        }
-        QAction* action;
-        if (item.popup) {
-            QMenu* sub = menu.addMenu(ToQ(item.text));
-            FillMenu(*sub, *item.popup);
-            action = sub->menuAction();
-        } else {
-            action = menu.addAction(ToQ(item.text));
-            action->setData(item.id);
-        }
-        action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
-        if (static_cast<int>(i) == hMenu.defaultPos) {
-            QFont font = action->font();
-            font.setBold(true);
-            action->setFont(font);
-        }
-    }
-}
-
 class CRealModalPresenter : public IModalPresenter {
 public:
     // A plain event loop, not the toolkit's modal dialog loop: that one ends
@@ -112,7 +87,7 @@ public:
     UINT TrackPopupMenu(HMENU hMenu, int x, int y, CWnd*) override {
         if (s_bEnding || !hMenu) return 0;
         QMenu menu;
-        FillMenu(menu, *hMenu);
+        ui::FillMenu(menu, *hMenu);
         s_popups.emplace_back(&menu);
         QAction* chosen = menu.exec(QPoint(x, y));
         s_popups.pop_back();
@@ -121,6 +96,31 @@ public:
 };
 
 }  // namespace
+
+void ui::FillMenu(QMenu& menu, const HMENU__& hMenu) {
+    for (size_t i = 0; i < hMenu.items.size(); ++i) {
+        const HMENU__::Item& item = hMenu.items[i];
+        if (item.flags & MF_SEPARATOR) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action;
+        if (item.popup) {
+            QMenu* sub = menu.addMenu(ToQ(item.text));
+            FillMenu(*sub, *item.popup);
+            action = sub->menuAction();
+        } else {
+            action = menu.addAction(ToQ(item.text));
+            action->setData(item.id);
+        }
+        action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+        if (static_cast<int>(i) == hMenu.defaultPos) {
+            QFont font = action->font();
+            font.setBold(true);
+            action->setFont(font);
+        }
+    }
+}
 
 IModalPresenter& ui::SystemModalPresenter() {
     static CRealModalPresenter presenter;

@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/ui/Backend.h"
 #include "platform/ui/qt/Handle.h"
 #include "platform/ui/qt/Icon.h"
 #include "platform/ui/qt/Qt.h"
+#include "platform/ui/qt/TrayMenu.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ public:
         auto it = m_icons.find(key);
         switch (dwMessage) {
         case NIM_ADD: {
+            bool bStatusNotifier = ui::IsStatusNotifierTray();  // asked before the toolkit asks
             if (it != m_icons.end() || !IsLiveHandle(data.hWnd) || !QSystemTrayIcon::isSystemTrayAvailable())
                 return FALSE;
             Icon& icon = m_icons[key];
@@ -30,6 +33,8 @@ public:
             icon.tray = new QSystemTrayIcon(QCoreApplication::instance());
             QObject::connect(icon.tray, &QSystemTrayIcon::activated,
                              [this, key](QSystemTrayIcon::ActivationReason reason) { OnActivated(key, reason); });
+            if (bStatusNotifier)
+                icon.menu = std::make_unique<ui::TrayMenu>(*icon.tray, [this, key](LPARAM mouse) { Send(key, mouse); });
             Apply(icon, data);
             icon.tray->show();
             return TRUE;
@@ -62,6 +67,7 @@ private:
         }
         QPointer<QSystemTrayIcon> tray;
         UINT uCallbackMessage = 0;
+        std::unique_ptr<ui::TrayMenu> menu;  // only on a StatusNotifierItem host
     };
 
     static void Apply(Icon& icon, const NOTIFYICONDATA& data) {
@@ -83,13 +89,21 @@ private:
         if (it == m_icons.end() || it->second.uCallbackMessage == 0) return;
         LPARAM mouse;
         switch (reason) {
-        case QSystemTrayIcon::Trigger: mouse = WM_LBUTTONUP; break;
+        // A StatusNotifierItem host has no double click: its activation
+        // (a left click) stands for it.
+        case QSystemTrayIcon::Trigger: mouse = it->second.menu ? WM_LBUTTONDBLCLK : WM_LBUTTONUP; break;
         case QSystemTrayIcon::DoubleClick: mouse = WM_LBUTTONDBLCLK; break;
         case QSystemTrayIcon::Context: mouse = WM_RBUTTONUP; break;
         case QSystemTrayIcon::MiddleClick: mouse = WM_MBUTTONUP; break;
         default: return;
         }
         ::PostMessage(key.first, it->second.uCallbackMessage, key.second, mouse);
+    }
+
+    void Send(const Key& key, LPARAM mouse) {
+        auto it = m_icons.find(key);
+        if (it == m_icons.end() || it->second.uCallbackMessage == 0) return;
+        ::SendMessage(key.first, it->second.uCallbackMessage, key.second, mouse);
     }
 
     std::map<Key, Icon> m_icons;

@@ -652,18 +652,21 @@ void ListView::Notify(UINT code, int nItem, const QPoint& pt) {
     SendTo(parentWidget(), WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
 }
 
+// A right click selects and focuses the row under it, as a left click does,
+// but below the rows it keeps the selection: it is about what is selected.
 void ListView::mousePressEvent(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton) return;
+    bool bLeft = e->button() == Qt::LeftButton;
+    if (!bLeft && e->button() != Qt::RightButton) return;
     setFocus(Qt::MouseFocusReason);
     int row = HitTest(e->position().toPoint());
     if (row >= 0) {
         SelectOnly(row);
         m_nFocus = row;
-    } else {
+    } else if (bLeft) {
         SelectOnly(-1);
     }
     viewport()->update();
-    m_bClickPending = true;
+    if (bLeft) m_bClickPending = true;
 }
 
 void ListView::mouseReleaseEvent(QMouseEvent* e) {
