@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/inet/WireUrl.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -277,8 +279,9 @@ bool Request::Add(CURLM* multi, const std::string& agent, const char* url, size_
     m_easy.reset(curl_easy_init());
     if (!m_easy) return false;
     CURL* e = m_easy.get();
+    const std::string wireUrl = inet::WireUrl(url);
     const CURLcode codes[] = {
-        curl_easy_setopt(e, CURLOPT_URL, url),
+        curl_easy_setopt(e, CURLOPT_URL, wireUrl.c_str()),
         curl_easy_setopt(e, CURLOPT_USERAGENT, agent.c_str()),
         curl_easy_setopt(e, CURLOPT_HTTPGET, 1L),
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https"),
