@@ -53,12 +53,12 @@ std::string Decode(const std::string& s) {
     return out;
 }
 
-// The parts of a URL that may be percent-encoded: beyond ASCII and spaces escaped.
+// The parts of a URL that may be percent-encoded: beyond ASCII escaped.
 std::string Escape(const std::string& s) {
     std::string out;
     for (char ch : s) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c >= 0x80 || c == ' ')
+        if (c >= 0x80)
             AppendEscaped(out, c);
         else
             out += ch;
@@ -98,13 +98,9 @@ bool IsScheme(const std::string& s) {
 }  // namespace
 
 std::string WireUrl(const std::string& typed) {
-    const auto isSpace = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
-    const auto b = std::find_if_not(typed.begin(), typed.end(), isSpace);
-    const auto e = std::find_if_not(typed.rbegin(), std::make_reverse_iterator(b), isSpace).base();
-    const std::string trimmed(b, e);
-    if (IsAscii(trimmed) && trimmed.find(' ') == std::string::npos) return trimmed;
+    if (IsAscii(typed)) return typed;
 
-    const std::string url = Decode(trimmed);
+    const std::string url = Decode(typed);
     // scheme "://" [userinfo "@"] host [":" port] then path, query, fragment.
     // Without a scheme, libcurl guesses one and the authority comes first.
     const size_t sep = url.find("://");

@@ -8,13 +8,12 @@
 
 namespace inet {
 
-// The URL to request for one held in code page 932. ASCII goes out as it is,
-// byte for byte (percent-escapes, case and all), with two exceptions that
-// libcurl would otherwise refuse the URL for: spaces and control characters
-// around the URL are dropped, and a space inside it becomes %20 where a URL
-// may be percent-encoded (user information, path, query, fragment). A byte
-// that is no character of the code page goes out percent-encoded as itself.
-// A host that IDNA refuses, or an IPv6 literal with such characters, goes out
+// The URL to request for one held in code page 932. A URL in ASCII goes out
+// as it is, byte for byte (percent-escapes, case, spaces and all). Outside
+// ASCII, the user information, path, query and fragment go out as UTF-8,
+// percent-encoded in upper case, and the host in its IDNA form; a byte that
+// is no character of the code page goes out percent-encoded as itself. A
+// host that IDNA refuses, or an IPv6 literal with such characters, goes out
 // with them percent-encoded: libcurl refuses that host, and the fetch fails
 // without asking a resolver for a name nobody typed.
 std::string WireUrl(const std::string& url);

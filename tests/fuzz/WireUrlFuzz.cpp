@@ -1,7 +1,6 @@
 // The wire form of any URL the program may hold (the input's bytes up to a
 // NUL, as the layer receives them): nothing beyond ASCII goes out, a URL in
-// printable ASCII without spaces goes out as it is, and the wire form of a
-// wire form is itself.
+// ASCII goes out as it is, and the wire form of a wire form is itself.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -15,10 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string wire = inet::WireUrl(typed);
     for (char c : wire)
         if (static_cast<unsigned char>(c) >= 0x80) std::abort();
-    bool bPlain = true;
-    for (char c : typed)
-        bPlain = bPlain && static_cast<unsigned char>(c) > 0x20 && static_cast<unsigned char>(c) < 0x80;
-    if (bPlain && wire != typed) std::abort();
+    bool bAscii = true;
+    for (char c : typed) bAscii = bAscii && static_cast<unsigned char>(c) < 0x80;
+    if (bAscii && wire != typed) std::abort();
     if (inet::WireUrl(wire) != wire) std::abort();
     return 0;
 }
