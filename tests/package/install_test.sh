@@ -91,7 +91,7 @@ pids+=($!)
 wait_for 100 xdotool search --onlyvisible --classname panel || fail "trayer did not come up"
 
 mkdir -p "$work/home"
-(cd "$work/home" && exec env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" HOME="$work/home" \
+(cd "$work/home" && exec env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" HOME="$work/home" \
   XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config" \
   sh -c "exec $exec_line" >"$work/pelkin.log" 2>&1) &
 pelkin_pid=$!
