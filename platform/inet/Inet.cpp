@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/base/Text.h"
+#include "platform/inet/WireUrl.h"
 
 namespace {
 
@@ -265,8 +266,9 @@ bool Request::Add(CURLM* multi, const std::string& agent, const char* url, size_
     m_easy.reset(curl_easy_init());
     if (!m_easy) return false;
     CURL* e = m_easy.get();
+    const std::string wireUrl = inet::WireUrl(url);
     const CURLcode codes[] = {
-        curl_easy_setopt(e, CURLOPT_URL, url),
+        curl_easy_setopt(e, CURLOPT_URL, wireUrl.c_str()),
         curl_easy_setopt(e, CURLOPT_USERAGENT, agent.c_str()),
         curl_easy_setopt(e, CURLOPT_HTTPGET, 1L),
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https"),

@@ -1,12 +1,17 @@
 #!/usr/bin/env python3
-"""Draws the program's icons and writes them as XPM files beside this script.
+"""Draws the program's icons and writes them as XPM files beside this script,
+and the application icon as PNG files for the desktop's icon theme in
+res/desktop/ (pelkin-SIZE.png).
 
-The XPM files are committed; the build only includes them and never runs this
-script. Run it again after changing a picture:  python3 res/icons/make_icons.py
+The files are committed; the build only includes or installs them and never
+runs this script. Run it again after changing a picture:
+python3 res/icons/make_icons.py
 """
 
 import math
 import os
+import struct
+import zlib
 
 # The 16-colour palette the icons are drawn in, plus transparency.
 PALETTE = {
@@ -194,6 +199,37 @@ def write_xpm(img, name, path):
         f.write("\n".join(lines) + "\n")
 
 
+def write_png(img, scale, path):
+    # RGBA, each pixel of the picture a square of scale × scale pixels: the
+    # larger theme sizes keep the picture's pixels crisp. No time or text
+    # chunks, so the same picture always gives the same bytes.
+    def rgba(c):
+        colour = PALETTE[c]
+        return b"\0\0\0\0" if colour == "None" else bytes.fromhex(colour[1:]) + b"\xff"
+
+    rows = b""
+    for row in img.px:
+        line = b"".join(rgba(c) * scale for c in row)
+        rows += (b"\0" + line) * scale
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    size = img.size * scale
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(rows, 9))
+    png += chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+# The application icon in the theme: its own 16-pixel picture, and the 32-pixel
+# one at 32 and at whole multiples for the larger sizes menus and launchers ask
+# for (the theme scales to the sizes between).
+THEME_SIZES = {16: ("app_16", 1), 32: ("app_32", 1), 64: ("app_32", 2), 128: ("app_32", 4), 256: ("app_32", 8)}
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     icons = {
@@ -205,6 +241,9 @@ def main():
     }
     for stem, img in icons.items():
         write_xpm(img, stem + "_xpm", os.path.join(here, stem + ".xpm"))
+    desktop = os.path.join(here, "..", "desktop")
+    for size, (stem, scale) in THEME_SIZES.items():
+        write_png(icons[stem], scale, os.path.join(desktop, f"pelkin-{size}.png"))
 
 
 if __name__ == "__main__":

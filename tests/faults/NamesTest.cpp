@@ -110,8 +110,8 @@ struct UrlCase {
 
 TEST_F(NamesTest, UrlsOfAnyFormFetchOrFailQuietly) {
     m_server.SetPage("/p", "page");
-    // The bytes of the code page go out percent-encoded.
-    m_server.SetPage("/%93%fa%96{%8c%ea", "page");
+    // Text outside ASCII goes out as UTF-8, percent-encoded.
+    m_server.SetPage("/%E6%97%A5%E6%9C%AC%E8%AA%9E", "page");
     const std::string origin = "127.0.0.1:" + std::to_string(m_server.Port());
     const UrlCase cases[] = {
         {"space", "http://%/a b", kError},
