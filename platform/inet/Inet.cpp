@@ -380,12 +380,13 @@ void Request::Pump(Pred ready) {
         int queued = 0;
         while (CURLMsg* msg = curl_multi_info_read(m_multi, &queued))
             if (msg->msg == CURLMSG_DONE) End(msg->data.result);
-        if (m_bDone || ready()) return;
 
+        // Counted before the return, or a trickle that makes each call ready
+        // at once would never run the clock.
         const Clock::time_point now = Clock::now();
         const Clock::duration wait = std::min<Clock::duration>(Advance(now - last), std::chrono::seconds(1));
         last = now;
-        if (m_bDone) return;
+        if (m_bDone || ready()) return;
         const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
         if (curl_multi_poll(m_multi, nullptr, 0, static_cast<int>(waitMs), nullptr) != CURLM_OK) {
             End(CURLE_RECV_ERROR);
@@ -678,4 +679,8 @@ void InetSetTimeouts(DWORD dwConnectMs, DWORD dwStallMs, DWORD dwSlowMs, DWORD d
     g_totalMs = dwTotalMs ? dwTotalMs : kDefaultTotalMs;
 }
 
-DWORD InetPeakResponsesHeld() { return g_nPeakHeld.exchange(g_nHeld.load()); }
+DWORD InetResponsesHeld(DWORD* pdwPeak) {
+    const DWORD nHeld = g_nHeld.load();
+    if (pdwPeak) *pdwPeak = g_nPeakHeld.exchange(nHeld);
+    return nHeld;
+}

@@ -79,6 +79,7 @@ HINTERNET InternetTakeUrlA(HINTERNET hBatch, DWORD dwIndex);
 // the 1 KiB rule 60 s, the whole transfer 10 minutes). Tests use short ones.
 void InetSetTimeouts(DWORD dwConnectMs, DWORD dwStallMs, DWORD dwSlowMs = 0, DWORD dwTotalMs = 0);
 
-// The most responses of batches held at one time (transfer started, handle
-// not yet closed by the batch or its caller) since the last call; for tests.
-DWORD InetPeakResponsesHeld();
+// Responses of batches held now (their transfers started, their handles not
+// yet closed by the batch or its caller), and in *pdwPeak the most held at one
+// time since the last call that asked for it; for tests.
+DWORD InetResponsesHeld(DWORD* pdwPeak = nullptr);
