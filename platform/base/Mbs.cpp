@@ -43,9 +43,12 @@ size_t CharStart(const unsigned char* s, size_t i) {
 }  // namespace
 
 int _mbscmp(const unsigned char* s1, const unsigned char* s2) {
-    size_t n1 = std::strlen(reinterpret_cast<const char*>(s1));
+    // The common prefix is no longer than the shorter text, which is all of
+    // the first text that needs measuring: a page compared with a short
+    // marker costs the marker's length.
     size_t n2 = std::strlen(reinterpret_cast<const char*>(s2));
-    size_t start = CharStart(s1, CommonPrefix(s1, s2, n1 < n2 ? n1 : n2));
+    size_t n1 = strnlen(reinterpret_cast<const char*>(s1), n2);
+    size_t start = CharStart(s1, CommonPrefix(s1, s2, n1));
     s1 += start;
     s2 += start;
     for (;;) {
