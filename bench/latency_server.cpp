@@ -1,10 +1,10 @@
 // An HTTP/1.1 server for the check-pass benchmark. It answers GET /pK with a
-// 20 KB page, always with Content-Length, after sleeping a set latency, so
-// that a pass's wall time is mostly waiting and its floor is known. It listens
-// on one port of 127.0.0.1 .. 127.0.0.H (never beyond the loopback), one
-// thread per connection, keep-alive allowed.
+// page of a set size (20 KB unless told), always with Content-Length, after
+// sleeping a set latency, so that a pass's wall time is mostly waiting and its
+// floor is known. It listens on one port of 127.0.0.1 .. 127.0.0.H (never
+// beyond the loopback), one thread per connection, keep-alive allowed.
 //
-//   latency_server --latency MS [--hosts H] [--mode stable|changing] [--port P]
+//   latency_server --latency MS [--hosts H] [--mode stable|changing] [--port P] [--size BYTES]
 //
 // Prints "port P" once every address listens. A port given is taken or the
 // server fails; without one the system picks it. In mode "stable" page K is the
@@ -34,7 +34,6 @@
 
 namespace {
 
-const size_t kPageSize = 20 * 1024;
 const size_t kMaxRequest = 16 * 1024;
 
 struct Options {
@@ -42,6 +41,7 @@ struct Options {
     int hosts = 1;
     int port = 0;
     bool changing = false;
+    size_t size = 20 * 1024;
 };
 
 std::atomic<long> g_served{0};
@@ -49,34 +49,39 @@ std::atomic<int> g_waiting{0};
 std::atomic<int> g_peak{0};
 std::atomic<unsigned long> g_serial{0};
 
-// Page K: lines of text that name the page, LF line ends, exactly kPageSize
-// bytes. A changing page carries the answer's serial number in its second
-// line; serials start from the clock, so that no two servers one after the
-// other hand out the same ones.
-std::string MakePage(long page, unsigned long serial, bool changing) {
-    std::string body;
-    body.reserve(kPageSize + 128);
+// Page K: a first line that names the page (and, on a changing page, the
+// answer's serial number), then lines of text, LF line ends, exactly the
+// page size in all. Only the first line differs between pages, so the rest is
+// made once and sent from there: a server that built large pages anew would
+// take the machine's time from the client it measures. Serials start from
+// the clock, so that no two servers one after the other hand out the same
+// ones.
+std::string g_rest;
+
+void MakeRest(size_t size) {
     char line[128];
-    std::snprintf(line, sizeof line, "<html><head><title>page %ld</title></head><body>\n", page);
-    body += line;
-    if (changing) {
-        std::snprintf(line, sizeof line, "<p>answer %020lu</p>\n", serial);
-        body += line;
+    for (int i = 0; g_rest.size() < size; ++i) {
+        std::snprintf(line, sizeof line, "<p>line %d: the quick brown fox jumps over the lazy dog.</p>\n", i);
+        g_rest += line;
     }
-    for (int i = 0; body.size() < kPageSize; ++i) {
-        std::snprintf(line, sizeof line, "<p>page %ld line %d: the quick brown fox jumps over the lazy dog.</p>\n",
-                      page, i);
-        body += line;
-    }
-    body.resize(kPageSize - 1);
-    body += '\n';
-    return body;
 }
 
-bool SendAll(int fd, const std::string& bytes) {
+// The page's first line; the page is it and the first size - its length
+// bytes of g_rest, the last of them made an LF.
+std::string FirstLine(long page, unsigned long serial, bool changing) {
+    char line[160];
+    if (changing)
+        std::snprintf(line, sizeof line, "<html><head><title>page %ld</title></head><body><p>answer %020lu</p>\n", page,
+                      serial);
+    else
+        std::snprintf(line, sizeof line, "<html><head><title>page %ld</title></head><body>\n", page);
+    return line;
+}
+
+bool SendAll(int fd, const char* p, size_t size) {
     size_t sent = 0;
-    while (sent < bytes.size()) {
-        ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    while (sent < size) {
+        ssize_t n = ::send(fd, p + sent, size - sent, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         sent += static_cast<size_t>(n);
@@ -84,12 +89,27 @@ bool SendAll(int fd, const std::string& bytes) {
     return true;
 }
 
-std::string Answer(int status, const char* reason, const std::string& body, bool keepAlive) {
+bool SendAll(int fd, const std::string& bytes) { return SendAll(fd, bytes.data(), bytes.size()); }
+
+std::string Head(int status, const char* reason, size_t length, bool keepAlive) {
     char head[256];
     std::snprintf(head, sizeof head,
-                  "HTTP/1.1 %d %s\r\nContent-Type: text/html\r\nContent-Length: %zu\r\nConnection: %s\r\n\r\n",
-                  status, reason, body.size(), keepAlive ? "keep-alive" : "close");
-    return head + body;
+                  "HTTP/1.1 %d %s\r\nContent-Type: text/html\r\nContent-Length: %zu\r\nConnection: %s\r\n\r\n", status,
+                  reason, length, keepAlive ? "keep-alive" : "close");
+    return head;
+}
+
+std::string Answer(int status, const char* reason, const std::string& body, bool keepAlive) {
+    return Head(status, reason, body.size(), keepAlive) + body;
+}
+
+// The head, the page's first line, and the rest from g_rest, its last byte an LF.
+bool SendPage(int fd, long page, unsigned long serial, const Options& opt, bool keepAlive) {
+    const std::string first = FirstLine(page, serial, opt.changing);
+    const size_t nRest = opt.size > first.size() ? opt.size - first.size() : 0;
+    std::string start = Head(200, "OK", first.size() + nRest, keepAlive) + first;
+    if (nRest == 0) return SendAll(fd, start);
+    return SendAll(fd, start) && SendAll(fd, g_rest.data(), nRest - 1) && SendAll(fd, "\n");
 }
 
 bool HeaderSays(const std::string& head, const char* name, const char* value) {
@@ -133,23 +153,23 @@ void Serve(int fd, Options opt) {
         std::sscanf(head.c_str(), "%15s %255s %15s", method, path, version);
         bool keepAlive = std::strcmp(version, "HTTP/1.1") == 0 ? !HeaderSays(head, "connection", "close")
                                                                : HeaderSays(head, "connection", "keep-alive");
-        std::string answer;
         char* rest = nullptr;
         long page = path[0] == '/' && path[1] == 'p' ? std::strtol(path + 2, &rest, 10) : -1;
+        bool bSent;
         if (std::strcmp(path, "/stats") == 0) {
             char text[64];
             std::snprintf(text, sizeof text, "requests %ld peak %d\n", g_served.exchange(0), g_peak.exchange(0));
-            answer = Answer(200, "OK", text, keepAlive);
+            bSent = SendAll(fd, Answer(200, "OK", text, keepAlive));
         } else if (std::strcmp(method, "GET") != 0 || page < 0 || rest == path + 2 || *rest != '\0') {
-            answer = Answer(404, "Not Found", "no such page\n", keepAlive);
+            bSent = SendAll(fd, Answer(404, "Not Found", "no such page\n", keepAlive));
         } else {
             NotePeak(++g_waiting);
             std::this_thread::sleep_for(std::chrono::milliseconds(opt.latencyMs));
-            answer = Answer(200, "OK", MakePage(page, ++g_serial, opt.changing), keepAlive);
             --g_waiting;
             ++g_served;
+            bSent = SendPage(fd, page, ++g_serial, opt, keepAlive);
         }
-        if (!SendAll(fd, answer) || !keepAlive) {
+        if (!bSent || !keepAlive) {
             ::close(fd);
             return;
         }
@@ -204,7 +224,9 @@ std::vector<int> ListenAll(int hosts, int& port) {
 }
 
 [[noreturn]] void Usage() {
-    std::fprintf(stderr, "usage: latency_server --latency MS [--hosts 1..254] [--mode stable|changing] [--port P]\n");
+    std::fprintf(stderr,
+                 "usage: latency_server --latency MS [--hosts 1..254] [--mode stable|changing] [--port P] "
+                 "[--size BYTES]\n");
     std::exit(2);
 }
 
@@ -224,6 +246,8 @@ int main(int argc, char** argv) {
             opt.port = std::atoi(value.c_str());
         } else if (arg == "--hosts") {
             opt.hosts = std::atoi(value.c_str());
+        } else if (arg == "--size") {
+            opt.size = static_cast<size_t>(std::atol(value.c_str()));
         } else if (arg == "--mode" && (value == "stable" || value == "changing")) {
             opt.changing = value == "changing";
         } else {
@@ -233,8 +257,10 @@ int main(int argc, char** argv) {
     g_serial = static_cast<unsigned long>(
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
             .count());
-    if (!haveLatency || opt.latencyMs < 0 || opt.hosts < 1 || opt.hosts > 254 || opt.port < 0 || opt.port > 65535)
+    if (!haveLatency || opt.latencyMs < 0 || opt.hosts < 1 || opt.hosts > 254 || opt.port < 0 || opt.port > 65535 ||
+        opt.size < 1)
         Usage();
+    MakeRest(opt.size);
 
     int port = opt.port;
     std::vector<int> listeners = ListenAll(opt.hosts, port);

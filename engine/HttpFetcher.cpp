@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Exception.h"
@@ -13,9 +15,6 @@ namespace {
 // The largest body a page may have. A larger one, or a Content-Length that
 // announces one, is a failed fetch rather than a reason to run out of memory.
 const long long MAX_BODY = 64LL * 1024 * 1024;
-
-// Bytes asked of one read.
-const DWORD READ_CHUNK = 64 * 1024;
 
 // Content-Length read as atol reads it, saturating past MAX_BODY.
 long long ParseLength(LPCTSTR psz) { return text::ParseDecimal(psz, MAX_BODY + 1); }
@@ -36,13 +35,16 @@ private:
     HINTERNET m_hRequest;
 };
 
-// Reads the body until nLimit bytes have come or the transfer ends. The buffer
-// grows with the bytes that arrive (doubling, so that a long body is not copied
-// over and over), never past nLimit: an announced length alone allocates nothing.
-void ReadBody(HINTERNET hRequest, size_t nLimit, std::vector<char>& body) {
+// Reads the body until nLimit bytes have come or the transfer ends, each
+// read as large as what is there: a page that came whole (fetched ahead) is
+// one allocation and one copy. The buffer otherwise grows with the bytes that
+// arrive (doubling, so that a long body is not copied over and over), never
+// past nLimit: an announced length alone allocates nothing.
+void ReadBody(HINTERNET hRequest, size_t nLimit, std::string& body) {
     size_t nTotal = 0;
-    while (nTotal < nLimit) {
-        const size_t nWant = std::min<size_t>(READ_CHUNK, nLimit - nTotal);
+    DWORD dwAvailable = 0;
+    while (nTotal < nLimit && InternetQueryDataAvailable(hRequest, &dwAvailable, 0, 0) && dwAvailable > 0) {
+        const size_t nWant = std::min<size_t>(dwAvailable, nLimit - nTotal);
         if (nTotal + nWant > body.capacity())
             body.reserve(std::min(nLimit, std::max(nTotal + nWant, 2 * body.capacity())));
         body.resize(nTotal + nWant);
@@ -93,41 +95,50 @@ CString CHttpFetcher::Read(HINTERNET hResponse) {
     // The buffers stand where the framework's own would, which report
     // exhausted memory by its exception.
     try {
-        std::vector<char> body;
+        std::string body;
         ReadBody(hResponse, nLimit, body);
-        if (body.empty() || body.size() > static_cast<size_t>(MAX_BODY)) return strResult;
-        return CString(body.data(), static_cast<int>(body.size()));
+        // A transfer given up for its time limits is a failed fetch, whatever came.
+        if (body.empty() || body.size() > static_cast<size_t>(MAX_BODY) || InetGaveUp(hResponse)) return strResult;
+        return CString(std::move(body));
     } catch (const std::bad_alloc&) {
         AfxThrowMemoryException();
     }
 }
 
-CPagesAhead::CPagesAhead(const std::vector<CString>& strUrls) : m_hResponses(strUrls.size(), nullptr) {
+CPagesAhead::CPagesAhead(const std::vector<CString>& strUrls) : m_nCount(static_cast<int>(strUrls.size())) {
     if (strUrls.empty()) return;
-    std::vector<LPCSTR> urls(strUrls.begin(), strUrls.end());
-    CHttpFetcher fetcher;
     try {
+        std::vector<LPCSTR> urls(strUrls.begin(), strUrls.end());
         // Room for one byte past the largest body, so that Read can tell a
         // body that is too long.
-        InternetOpenUrlsA(fetcher.m_hInternet, urls.data(), static_cast<DWORD>(urls.size()),
-                          static_cast<DWORD>(MAX_BODY) + 1, m_hResponses.data());
+        m_hBatch = InternetOpenUrlsA(m_fetcher.m_hInternet, urls.data(), static_cast<DWORD>(urls.size()),
+                                     static_cast<DWORD>(MAX_BODY) + 1);
     } catch (const std::bad_alloc&) {
-        for (int i = 0; i < static_cast<int>(m_hResponses.size()); ++i) Drop(i);
         AfxThrowMemoryException();
     }
 }
 
 CPagesAhead::~CPagesAhead() {
-    for (int i = 0; i < static_cast<int>(m_hResponses.size()); ++i) Drop(i);
+    if (m_hTaken != nullptr) InternetCloseHandle(m_hTaken);
+    if (m_hBatch != nullptr) InternetCloseHandle(m_hBatch);
 }
 
 HINTERNET* CPagesAhead::GetAt(int i) {
-    return i >= 0 && i < static_cast<int>(m_hResponses.size()) ? &m_hResponses[static_cast<size_t>(i)] : nullptr;
+    if (i < 0 || i >= m_nCount) return nullptr;
+    if (i != m_nTaken) {
+        Drop(m_nTaken);
+        m_nTaken = i;
+        try {
+            m_hTaken = InternetTakeUrlA(m_hBatch, static_cast<DWORD>(i));
+        } catch (const std::bad_alloc&) {
+            AfxThrowMemoryException();
+        }
+    }
+    return &m_hTaken;
 }
 
 void CPagesAhead::Drop(int i) {
-    HINTERNET* phResponse = GetAt(i);
-    if (phResponse == nullptr || *phResponse == nullptr) return;
-    InternetCloseHandle(*phResponse);
-    *phResponse = nullptr;
+    if (i != m_nTaken || m_hTaken == nullptr) return;
+    InternetCloseHandle(m_hTaken);
+    m_hTaken = nullptr;
 }

@@ -3,8 +3,6 @@
 // compared with. Both hold the page text up to its first NUL, LF stored as
 // CR LF.
 #include <cstring>
-#include <memory>
-#include <new>
 #include <utility>
 #include <vector>
 
@@ -35,16 +33,10 @@ BOOL IsSnapshotName(LPCTSTR lpszFileName) {
     return strFresh != static_cast<LPCTSTR>(TXT_LIST_FILE);
 }
 
-// A file too large for memory ends in the framework's out-of-memory
-// exception, as any of its allocations would.
-std::unique_ptr<char[]> ReadWhole(CFile& file) {
-    size_t nLength = static_cast<size_t>(file.GetLength());
-    // Not zero-filled: only the bytes read and their NUL are ever looked at.
-    std::unique_ptr<char[]> text(new (std::nothrow) char[nLength + 1]);
-    if (!text) AfxThrowMemoryException();
-    UINT nRead = file.Read(text.get(), static_cast<UINT>(nLength));
-    text[nRead] = '\0';
-    return text;
+// Reads an open snapshot for MbsTextsEqual; a failed read raises the
+// framework's file exception, as CFile::Read does.
+MbsReader Reader(CFile& file) {
+    return [&file](void* lpBuf, UINT nCount) { return file.Read(lpBuf, nCount); };
 }
 }  // namespace
 
@@ -107,12 +99,13 @@ int CWatchHost::CompareSnapshots(CWatchEntry* pEntry) {
     if (!bBaseline || !fresh.Open(strFresh, CFile::typeBinary | CFile::modeRead))
         return FetchToFile(pEntry->m_szUrl, strFresh) ? 0 : 2;
 
-    std::unique_ptr<char[]> baselineText = ReadWhole(baseline);
-    std::unique_ptr<char[]> freshText = ReadWhole(fresh);
+    // Read side by side through small buffers, only as far as the texts agree:
+    // a large page costs no more memory than a small one.
+    BOOL bEqual = MbsTextsEqual(Reader(baseline), Reader(fresh));
     baseline.Close();
     fresh.Close();
 
-    if (_mbscmp(baselineText.get(), freshText.get()) == 0) return 0;
+    if (bEqual) return 0;
     CFile::Remove(strBaseline);
     CFile::Rename(strFresh, strBaseline);
     return 1;

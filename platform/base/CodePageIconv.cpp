@@ -44,11 +44,20 @@ std::string Convert(const char* to, const char* from, const std::string& in, con
     return out;
 }
 
+// Text of 7-bit bytes reads the same in code page 932 and in UTF-8: the
+// usual file name converts without the cost of a converter.
+bool IsAscii(const std::string& s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) return false;
+    return true;
+}
+
 }  // namespace
 
-std::string ToUtf8(const std::string& s) { return Convert("UTF-8", "CP932", s, "\xEF\xBF\xBD", 1); }
+std::string ToUtf8(const std::string& s) { return IsAscii(s) ? s : Convert("UTF-8", "CP932", s, "\xEF\xBF\xBD", 1); }
 
 std::string FromUtf8(const std::string& s) {
+    if (IsAscii(s)) return s;
     // Skip one whole UTF-8 sequence of a character that has no code page 932 form.
     std::string out;
     size_t start = 0;

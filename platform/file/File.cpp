@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,8 +15,10 @@
 namespace {
 
 const char kTempSuffix[] = ".tmp";
-// Large enough that a page of text goes out in a few system calls.
-const size_t kStreamBuffer = 64 * 1024;
+// The most a stream holds before writing: a page of some megabytes goes out
+// in one system call, which on a journalling file system costs much less
+// than many small ones.
+const size_t kStreamBuffer = 4 * 1024 * 1024;
 
 // The one place where a file name leaves code page 932 for the system.
 std::string OsName(LPCTSTR lpszFileName) { return cp932::ToUtf8(lpszFileName ? lpszFileName : ""); }
@@ -217,14 +220,14 @@ void CFile::Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName) {
 }
 
 CStdioFile::~CStdioFile() {
-    if (m_fd >= 0 && !m_buffer.empty()) {
+    if (m_fd >= 0 && m_nBuffered > 0) {
         bool bShort = false;
-        WriteAll(m_fd, m_buffer.data(), m_buffer.size(), bShort);
+        WriteAll(m_fd, m_pBuffer.get(), m_nBuffered, bShort);
     }
 }
 
 BOOL CStdioFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
-    m_buffer.clear();
+    m_nBuffered = 0;
     if (!CFile::Open(lpszFileName, nOpenFlags, pError)) return FALSE;
     m_bText = (nOpenFlags & typeBinary) == 0;
     return TRUE;
@@ -234,38 +237,54 @@ void CStdioFile::WriteString(LPCTSTR lpsz) {
     if (lpsz) Write(lpsz, static_cast<UINT>(std::strlen(lpsz)));
 }
 
+// The text goes into the buffer a line at a time, each LF as CR LF, and the
+// buffer goes out whole: a page costs a few large writes whatever its lines.
 void CStdioFile::Write(const void* lpBuf, UINT nCount) {
     if (m_fd < 0) ThrowWithPath(CFileException::diskFull, EBADF);
-    const char* p = static_cast<const char*>(lpBuf);
-    const char* end = p + nCount;
-    while (m_bText && p < end) {
-        const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-        if (!lf) break;
-        Put(p, static_cast<size_t>(lf - p));
-        Put("\r\n", 2);
-        p = lf + 1;
+    // The buffer fits what is written, up to its limit: a small page does
+    // not cost megabytes. Every byte an LF takes twice the room.
+    const size_t nWant = std::min(kStreamBuffer, 2 * static_cast<size_t>(nCount) + 2);
+    if (m_nBuffered == 0 && m_nCapacity < nWant) {
+        m_pBuffer.reset();
+        m_pBuffer.reset(new char[nWant]);
+        m_nCapacity = nWant;
     }
-    Put(p, static_cast<size_t>(end - p));
-}
-
-void CStdioFile::Put(const char* p, size_t n) {
-    m_buffer.append(p, n);
-    if (m_buffer.size() >= kStreamBuffer) Flush();
+    const char* p = static_cast<const char*>(lpBuf);
+    const char* const end = p + nCount;
+    while (p < end) {
+        if (m_nCapacity - m_nBuffered < 2) Flush();
+        char* const out = m_pBuffer.get() + m_nBuffered;
+        // Room for the piece and, when it ends in LF, the CR before it.
+        const size_t nPiece = std::min(static_cast<size_t>(end - p), m_nCapacity - m_nBuffered - 1);
+        const char* lf = m_bText ? static_cast<const char*>(std::memchr(p, '\n', nPiece)) : nullptr;
+        const size_t nCopy = lf ? static_cast<size_t>(lf - p) : nPiece;
+        std::memcpy(out, p, nCopy);
+        m_nBuffered += nCopy;
+        p += nCopy;
+        if (lf) {
+            out[nCopy] = '\r';
+            out[nCopy + 1] = '\n';
+            m_nBuffered += 2;
+            ++p;
+        }
+    }
 }
 
 void CStdioFile::Flush() {
-    if (m_fd < 0 || m_buffer.empty()) return;
+    if (m_fd < 0 || m_nBuffered == 0) return;
     bool bShort = false;
-    int nError = WriteAll(m_fd, m_buffer.data(), m_buffer.size(), bShort);
+    int nError = WriteAll(m_fd, m_pBuffer.get(), m_nBuffered, bShort);
     // What did not go out is lost either way; a second attempt would only
     // report the same failure again from the destructor.
-    m_buffer.clear();
+    m_nBuffered = 0;
     if (bShort || nError != 0) ThrowWithPath(CFileException::diskFull, bShort ? ENOSPC : nError);
 }
 
 void CStdioFile::Close() {
     if (m_fd < 0) return;
     Flush();
+    m_pBuffer.reset();
+    m_nCapacity = 0;
     try {
         CFile::Close();
     } catch (CFileException& e) {
@@ -277,7 +296,9 @@ void CStdioFile::Close() {
 }
 
 void CStdioFile::Abort() {
-    m_buffer.clear();
+    m_nBuffered = 0;
+    m_pBuffer.reset();
+    m_nCapacity = 0;
     CFile::Abort();
 }
 

@@ -4,6 +4,7 @@
 // other failing call throws CFileException.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/base/Exception.h"
@@ -94,8 +95,9 @@ public:
     void Abort() override;
 
 private:
-    void Put(const char* p, size_t n);
-    std::string m_buffer;
+    std::unique_ptr<char[]> m_pBuffer;  // from the first write until closed
+    size_t m_nCapacity = 0;
+    size_t m_nBuffered = 0;
     BOOL m_bText = FALSE;
 };
 

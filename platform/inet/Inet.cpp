@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Text.h"
@@ -22,8 +25,29 @@ using Clock = std::chrono::steady_clock;
 
 constexpr DWORD kDefaultConnectMs = 30000;
 constexpr DWORD kDefaultStallMs = 60000;
+constexpr DWORD kDefaultSlowMs = 60000;
+constexpr DWORD kDefaultTotalMs = 10 * 60000;
 std::atomic<DWORD> g_connectMs{kDefaultConnectMs};
 std::atomic<DWORD> g_stallMs{kDefaultStallMs};
+std::atomic<DWORD> g_slowMs{kDefaultSlowMs};
+std::atomic<DWORD> g_totalMs{kDefaultTotalMs};
+
+// A transfer that gets less than this over the slow window is given up.
+constexpr uint64_t kSlowBytes = 1024;
+
+// The time limits of a transfer, as they were when it was set up.
+struct Limits {
+    Clock::duration stall, slow, total;
+    static Limits Current() {
+        using ms = std::chrono::milliseconds;
+        return {ms(g_stallMs.load()), ms(g_slowMs.load()), ms(g_totalMs.load())};
+    }
+};
+
+// Responses of batches held at once: their transfers started and their
+// handles not yet closed; the most since the last look.
+std::atomic<DWORD> g_nHeld{0};
+std::atomic<DWORD> g_nPeakHeld{0};
 
 // Bytes that arrived while no read was waiting for them. Past this much the
 // transfer is paused until the caller reads, so a server cannot make us hold
@@ -52,6 +76,63 @@ struct MultiCleanup {
 // Header lines end in CR LF; names and values may be padded.
 std::string Trim(const std::string& s) { return std::string(text::Trim(s, " \t\r\n")); }
 
+// Body bytes in blocks that grow with what is held: bytes once placed are
+// never moved to make room, and each block goes once it has been read.
+class ByteQueue {
+public:
+    size_t Size() const { return m_nSize; }
+    // Raises std::bad_alloc when memory runs out, keeping what fitted.
+    void Append(const char* p, size_t n) {
+        while (n > 0) {
+            if (m_blocks.empty() || m_blocks.back().nUsed == m_blocks.back().nCapacity) {
+                const size_t nCapacity = std::min(kMaxBlock, std::max(kMinBlock, m_nSize));
+                m_blocks.push_back({std::unique_ptr<char[]>(new char[nCapacity]), nCapacity, 0});
+            }
+            Block& b = m_blocks.back();
+            const size_t take = std::min(n, b.nCapacity - b.nUsed);
+            std::memcpy(b.bytes.get() + b.nUsed, p, take);
+            b.nUsed += take;
+            m_nSize += take;
+            p += take;
+            n -= take;
+        }
+    }
+    // Takes up to n bytes from the front; gives how many.
+    size_t Take(char* dest, size_t n) {
+        n = std::min(n, m_nSize);
+        for (size_t done = 0; done < n;) {
+            Block& b = m_blocks.front();
+            const size_t take = std::min(n - done, b.nUsed - m_nFront);
+            std::memcpy(dest + done, b.bytes.get() + m_nFront, take);
+            done += take;
+            m_nFront += take;
+            if (m_nFront == b.nUsed) {
+                m_blocks.pop_front();
+                m_nFront = 0;
+            }
+        }
+        m_nSize -= n;
+        return n;
+    }
+    void Clear() {
+        m_blocks.clear();
+        m_nFront = 0;
+        m_nSize = 0;
+    }
+
+private:
+    static constexpr size_t kMinBlock = 16 * 1024;
+    static constexpr size_t kMaxBlock = 1024 * 1024;
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        size_t nCapacity;
+        size_t nUsed;
+    };
+    std::deque<Block> m_blocks;
+    size_t m_nFront = 0;  // bytes of the first block already taken
+    size_t m_nSize = 0;
+};
+
 class Handle {
 public:
     virtual ~Handle() = default;
@@ -72,7 +153,10 @@ private:
 // handle and is received whole before anyone reads it.
 class Request : public Handle {
 public:
-    ~Request() override { Detach(); }
+    ~Request() override {
+        Detach();
+        if (m_bCounted) --g_nHeld;
+    }
 
     bool Open(const std::string& agent, const char* url);
     // Joins a batch: the transfer is set up on the batch's multi handle, to
@@ -81,26 +165,29 @@ public:
     // Content-Length of the final response, if it had one.
     const std::string* ContentLength() const { return m_bHasLength ? &m_length : nullptr; }
     BOOL Read(char* dest, size_t n, size_t& got);
+    BOOL Available(size_t& n);
+    bool GaveUp() const { return m_bGaveUp; }
+    // A transfer that breaks or stalls in the body still had its response;
+    // one given up has none.
+    bool HasResponse() const { return !m_bGaveUp && (m_bFinalHeaders || (m_bDone && m_result == CURLE_OK)); }
 
     // For the batch that runs the transfer.
     bool Running() const { return !m_bDone; }
-    void Finish(CURLcode result) {
-        m_bDone = true;
-        m_result = result;
+    void CountAsHeld() {
+        m_bCounted = true;
+        const DWORD nHeld = ++g_nHeld;
+        DWORD nPeak = g_nPeakHeld.load();
+        while (nHeld > nPeak && !g_nPeakHeld.compare_exchange_weak(nPeak, nHeld)) {
+        }
     }
-    // Counts the time the batch last waited on the network against the
-    // transfer, unless something came for it since. Ends the transfer once
-    // that reaches the stall time, or else gives how long it may still wait.
-    // A transfer still waiting for its turn has not stalled.
-    Clock::duration CheckStall(Clock::duration waited);
-    // Takes the transfer off its multi handle; after a batch, also frees the
-    // transfer's own buffers, so that only the response stays.
-    void Detach();
-    bool Release() {
-        Detach();
-        m_easy.reset();
-        return HasResponse();
-    }
+    // Ends the transfer. A request of a batch also leaves the batch's multi
+    // handle (its connection goes back to the batch) and frees curl's buffers,
+    // so that only the response stays.
+    void End(CURLcode result);
+    // Runs the transfer's clock on by the time its driver spent on the network
+    // for it, judges the limits on it, and gives how long the driver may wait
+    // before it must look again. A transfer waiting for its turn has no clock.
+    Clock::duration Advance(Clock::duration spent);
 
 private:
     static size_t OnHeader(char* p, size_t size, size_t nitems, void* self);
@@ -108,19 +195,28 @@ private:
     static int OnConnected(void* self, char*, char*, int, int);
     template <typename Pred>
     void Pump(Pred ready);
+    void Resume();
+    void StartClock();
+    void Detach();
     bool Failed() const { return m_bDone && m_result != CURLE_OK; }
-    // A transfer that breaks or stalls in the body still had its response.
-    bool HasResponse() const { return m_bFinalHeaders || (m_bDone && m_result == CURLE_OK); }
-    size_t Held() const { return m_pending.size() - m_nPendingPos; }
+    size_t Held() const { return m_pending.Size(); }
 
     std::unique_ptr<CURLM, MultiCleanup> m_ownMulti;  // a request opened alone
     CURLM* m_multi = nullptr;                         // the multi handle it is on
     std::unique_ptr<CURL, EasyCleanup> m_easy;
-    std::chrono::milliseconds m_stall{0};
-    Clock::time_point m_lastProgress;
+    bool m_bCounted = false;  // a response of a batch, counted as held
+
+    // The clock runs from the connection on, by what Advance is given.
+    Limits m_limits{};
     bool m_bConnected = false;
-    bool m_bProgress = false;   // something came since the batch last looked
-    Clock::duration m_idle{0};  // the batch's waiting since then
+    Clock::duration m_clock{0};
+    Clock::duration m_lastProgress{0};  // on the clock
+    bool m_bProgress = false;           // something came since the last Advance
+    uint64_t m_nArrived = 0;            // bytes of headers and body
+    // Bytes arrived by some times on the clock, the oldest no later than one
+    // slow window ago, at most one per sixteenth of the window.
+    std::deque<std::pair<Clock::duration, uint64_t>> m_arrivals;
+    bool m_bGaveUp = false;
 
     // The header block being received; a redirect or 1xx block is replaced by the next one.
     int m_status = 0;
@@ -129,8 +225,7 @@ private:
     std::string m_length;
     bool m_bFinalHeaders = false;
 
-    std::string m_pending;  // body bytes from m_nPendingPos on are not read yet
-    size_t m_nPendingPos = 0;
+    ByteQueue m_pending;      // body bytes not read yet
     size_t m_nKeep = 0;       // a batch's cap on the body; 0 for a request opened alone
     char* m_pDest = nullptr;  // a read waiting for bytes, written to directly
     size_t m_nDestRoom = 0;
@@ -145,7 +240,7 @@ private:
 size_t Request::OnHeader(char* p, size_t size, size_t nitems, void* self) {
     Request& r = *static_cast<Request*>(self);
     const size_t n = size * nitems;
-    r.m_lastProgress = Clock::now();
+    r.m_nArrived += n;
     r.m_bProgress = true;
     if (r.m_bFinalHeaders) return n;  // trailers of a chunked body
     try {
@@ -187,7 +282,7 @@ size_t Request::OnBody(char* p, size_t size, size_t nitems, void* self) {
         r.m_bPaused = true;
         return CURL_WRITEFUNC_PAUSE;
     }
-    r.m_lastProgress = Clock::now();
+    r.m_nArrived += n;
     r.m_bProgress = true;
     r.m_bFinalHeaders = true;  // a body can only follow the headers of the final response
     if (r.m_pDest && r.Held() == 0) {
@@ -202,7 +297,7 @@ size_t Request::OnBody(char* p, size_t size, size_t nitems, void* self) {
     // that closed would.
     const size_t nKeep = r.m_nKeep > 0 ? std::min(n, r.m_nKeep - std::min(r.m_nKeep, r.Held())) : n;
     try {
-        r.m_pending.append(p, nKeep);
+        r.m_pending.Append(p, nKeep);
     } catch (const std::bad_alloc&) {
         r.m_bOutOfMemory = true;
         return 0;
@@ -212,21 +307,46 @@ size_t Request::OnBody(char* p, size_t size, size_t nitems, void* self) {
 
 int Request::OnConnected(void* self, char*, char*, int, int) {
     Request& r = *static_cast<Request*>(self);
-    if (!r.m_bConnected) {
-        r.m_bConnected = true;
-        r.m_bProgress = true;
-    }
+    if (!r.m_bConnected) r.StartClock();
     return CURL_PREREQFUNC_OK;
 }
 
-Clock::duration Request::CheckStall(Clock::duration waited) {
-    if (!m_bConnected) return m_stall;
-    m_idle = m_bProgress ? Clock::duration(0) : m_idle + waited;
+void Request::StartClock() {
+    m_bConnected = true;
+    m_bProgress = true;
+    m_arrivals.emplace_back(m_clock, m_nArrived);
+}
+
+void Request::End(CURLcode result) {
+    m_bDone = true;
+    m_result = result;
+    if (m_ownMulti) return;
+    Detach();  // closes a connection cut short, which lets a waiting transfer have its turn
+    m_easy.reset();
+}
+
+Clock::duration Request::Advance(Clock::duration spent) {
+    if (!m_bConnected || m_bDone) return m_limits.stall;
+    m_clock += spent;
+    if (m_bProgress) m_lastProgress = m_clock;
     m_bProgress = false;
-    if (m_idle < m_stall) return m_stall - m_idle;
-    Finish(CURLE_OPERATION_TIMEDOUT);
-    Detach();  // closes the connection, which lets a waiting transfer have its turn
-    return m_stall;
+
+    const Clock::duration step = std::max<Clock::duration>(m_limits.slow / 16, std::chrono::milliseconds(1));
+    if (m_clock - m_arrivals.back().first >= step) m_arrivals.emplace_back(m_clock, m_nArrived);
+    while (m_arrivals.size() > 1 && m_arrivals[1].first <= m_clock - m_limits.slow) m_arrivals.pop_front();
+
+    // A stall ends the transfer with what it had, as a server that closed
+    // would; the other limits end it without a response.
+    const Clock::duration idle = m_clock - m_lastProgress;
+    if (idle >= m_limits.stall) {
+        End(CURLE_OPERATION_TIMEDOUT);
+    } else if (m_clock >= m_limits.total ||
+               (m_clock >= m_limits.slow && m_nArrived - m_arrivals.front().second < kSlowBytes)) {
+        m_bGaveUp = true;
+        m_pending.Clear();
+        End(CURLE_OPERATION_TIMEDOUT);
+    }
+    return std::min({m_limits.stall - idle, m_limits.total - m_clock, step});
 }
 
 void Request::Detach() {
@@ -234,29 +354,31 @@ void Request::Detach() {
     m_multi = nullptr;
 }
 
-// Drives the transfer until ready() holds, it ends, or it stalls. A stall ends
-// the transfer as if the server had closed the connection.
+// Drives the transfer until ready() holds or it ends. Its clock runs only
+// in here, so the time its caller keeps the thread between reads counts
+// against no limit.
 template <typename Pred>
 void Request::Pump(Pred ready) {
+    Clock::time_point last = Clock::now();
     while (!m_bDone && !ready()) {
         int running = 0;
         if (curl_multi_perform(m_multi, &running) != CURLM_OK) {
-            Finish(CURLE_RECV_ERROR);
+            End(CURLE_RECV_ERROR);
             return;
         }
         int queued = 0;
         while (CURLMsg* msg = curl_multi_info_read(m_multi, &queued))
-            if (msg->msg == CURLMSG_DONE) Finish(msg->data.result);
-        if (m_bDone || ready()) return;
+            if (msg->msg == CURLMSG_DONE) End(msg->data.result);
 
-        const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_lastProgress);
-        if (idle >= m_stall) {
-            Finish(CURLE_OPERATION_TIMEDOUT);
-            return;
-        }
-        const int waitMs = static_cast<int>(std::min<long long>((m_stall - idle).count(), 1000));
-        if (curl_multi_poll(m_multi, nullptr, 0, waitMs, nullptr) != CURLM_OK) {
-            Finish(CURLE_RECV_ERROR);
+        // Counted before the return, or a trickle that makes each call ready
+        // at once would never run the clock.
+        const Clock::time_point now = Clock::now();
+        const Clock::duration wait = std::min<Clock::duration>(Advance(now - last), std::chrono::seconds(1));
+        last = now;
+        if (m_bDone || ready()) return;
+        const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
+        if (curl_multi_poll(m_multi, nullptr, 0, static_cast<int>(waitMs), nullptr) != CURLM_OK) {
+            End(CURLE_RECV_ERROR);
             return;
         }
     }
@@ -295,92 +417,142 @@ bool Request::Add(CURLM* multi, const std::string& agent, const char* url, size_
     if (curl_multi_add_handle(multi, e) != CURLM_OK) return false;
     m_multi = multi;
     m_nKeep = nKeep;
-    m_stall = std::chrono::milliseconds(g_stallMs.load());
-    m_lastProgress = Clock::now();
+    m_limits = Limits::Current();
     return true;
 }
 
 bool Request::Open(const std::string& agent, const char* url) {
     m_ownMulti.reset(curl_multi_init());
     if (!m_ownMulti || !Add(m_ownMulti.get(), agent, url, 0)) return false;
-    // Alone, the transfer never waits for a turn: the stall clock runs from here.
-    m_bConnected = true;
+    // Alone, the transfer never waits for a turn: its clock runs from here.
+    StartClock();
     Pump([this] { return m_bFinalHeaders; });
     return HasResponse();
 }
 
+// A transfer given up delivers nothing more, not even what came into the
+// caller's buffer during this call.
 BOOL Request::Read(char* dest, size_t n, size_t& got) {
     got = 0;
+    if (m_bGaveUp) return FALSE;
     if (n == 0) return TRUE;
     for (;;) {
-        const size_t take = std::min(n - got, Held());
-        std::memcpy(dest + got, m_pending.data() + m_nPendingPos, take);
-        m_nPendingPos += take;
-        got += take;
-        if (Held() == 0) {
-            // A finished response gives its memory back as soon as it is read.
-            if (m_bDone) std::string().swap(m_pending);
-            m_pending.clear();
-            m_nPendingPos = 0;
-        }
+        got += m_pending.Take(dest + got, n - got);
         if (got == n) break;
         if (m_bOutOfMemory) throw std::bad_alloc();  // the rest of the body was lost
         if (m_bDone) break;
         // Nothing is pending now, so new bytes may go straight to the caller.
         m_pDest = dest + got;
         m_nDestRoom = n - got;
-        // Time spent with our caller, between reads, is no stall of the server.
-        m_lastProgress = Clock::now();
-        if (m_bPaused) {
-            m_bPaused = false;
-            if (curl_easy_pause(m_easy.get(), CURLPAUSE_CONT) != CURLE_OK) Finish(CURLE_RECV_ERROR);
-        }
+        Resume();
         Pump([this] { return m_nDestRoom == 0; });
         got = n - m_nDestRoom;
         m_pDest = nullptr;
         m_nDestRoom = 0;
+        if (m_bGaveUp) {
+            got = 0;
+            return FALSE;
+        }
     }
     return got > 0 || !Failed() ? TRUE : FALSE;
 }
 
-// Runs every transfer of a batch to its end on the batch's multi handle. A
-// stall is judged on the time spent waiting on the network alone: receiving a
-// large page can keep the batch busy for longer than a stall, while other
-// pages' bytes wait in their sockets.
-void RunBatch(CURLM* multi, const std::vector<std::unique_ptr<Request>>& requests) {
-    Clock::duration waited{0};
-    for (;;) {
-        int running = 0;
-        const bool bOk = curl_multi_perform(multi, &running) == CURLM_OK;
-        int queued = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
-            char* pRequest = nullptr;
-            if (msg->msg == CURLMSG_DONE &&
-                curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &pRequest) == CURLE_OK && pRequest)
-                reinterpret_cast<Request*>(pRequest)->Finish(msg->data.result);
-        }
-        Clock::duration wait = std::chrono::seconds(1);
-        bool bAny = false;
-        for (const auto& r : requests) {
-            if (!r || !r->Running()) continue;
-            if (!bOk) {
-                r->Finish(CURLE_RECV_ERROR);
-                continue;
-            }
-            wait = std::min(wait, r->CheckStall(waited));
-            bAny = bAny || r->Running();
-        }
-        if (!bAny) return;
-        const auto before = Clock::now();
-        const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
-        if (curl_multi_poll(multi, nullptr, 0, static_cast<int>(waitMs), nullptr) != CURLM_OK) {
-            for (const auto& r : requests)
-                if (r) r->Finish(CURLE_RECV_ERROR);
-            return;
-        }
-        waited = Clock::now() - before;
+BOOL Request::Available(size_t& n) {
+    if (Held() == 0 && !m_bDone && !m_bOutOfMemory) {
+        Resume();
+        Pump([this] { return Held() > 0; });
     }
+    n = Held();
+    if (n == 0 && m_bOutOfMemory) throw std::bad_alloc();  // as the read would
+    return m_bGaveUp ? FALSE : TRUE;
 }
+
+void Request::Resume() {
+    if (!m_bPaused) return;
+    m_bPaused = false;
+    if (curl_easy_pause(m_easy.get(), CURLPAUSE_CONT) != CURLE_OK) End(CURLE_RECV_ERROR);
+}
+
+// Requests run side by side on one multi handle, at most a window of them
+// ahead of the one asked for. The batch runs only while asked for a request:
+// between two asks its transfers wait in their sockets, and their clocks stand.
+class Batch : public Handle {
+public:
+    Batch(std::string agent, std::vector<std::string> urls, size_t nKeep)
+        : m_agent(std::move(agent)), m_urls(std::move(urls)), m_nKeep(nKeep), m_requests(m_urls.size()) {}
+
+    bool Init() {
+        m_multi.reset(curl_multi_init());
+        return m_multi && curl_multi_setopt(m_multi.get(), CURLMOPT_PIPELINING, CURLPIPE_NOTHING) == CURLM_OK &&
+               curl_multi_setopt(m_multi.get(), CURLMOPT_MAX_TOTAL_CONNECTIONS, kBatchTransfers) == CURLM_OK &&
+               curl_multi_setopt(m_multi.get(), CURLMOPT_MAX_HOST_CONNECTIONS, kBatchPerHost) == CURLM_OK;
+    }
+
+    std::unique_ptr<Request> Take(size_t i) {
+        if (i >= m_requests.size() || i < m_nNext) return nullptr;
+        for (size_t j = m_nNext; j < i; ++j) m_requests[j].reset();
+        m_nNext = i + 1;
+        for (; m_nStarted < std::min(m_requests.size(), i + INTERNET_BATCH_WINDOW); ++m_nStarted) {
+            if (m_urls[m_nStarted].empty()) continue;
+            auto request = std::make_unique<Request>();
+            if (!request->Add(m_multi.get(), m_agent, m_urls[m_nStarted].c_str(), m_nKeep)) continue;
+            request->CountAsHeld();
+            m_requests[m_nStarted] = std::move(request);
+        }
+        Drive(i);
+        std::unique_ptr<Request> request = std::move(m_requests[i]);
+        return request && request->HasResponse() ? std::move(request) : nullptr;
+    }
+
+private:
+    // Runs the transfers until request i has ended, and at least once, so
+    // that those just started send their requests. A stall is judged on the
+    // time spent waiting on the network alone: receiving a large page can
+    // keep the batch busy for longer than a stall, while other pages' bytes
+    // wait in their sockets.
+    void Drive(size_t i) {
+        Clock::duration waited{0};
+        for (;;) {
+            int running = 0;
+            const bool bOk = curl_multi_perform(m_multi.get(), &running) == CURLM_OK;
+            int queued = 0;
+            while (CURLMsg* msg = curl_multi_info_read(m_multi.get(), &queued)) {
+                char* pRequest = nullptr;
+                const CURLcode result = msg->data.result;
+                if (msg->msg == CURLMSG_DONE &&
+                    curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &pRequest) == CURLE_OK && pRequest)
+                    reinterpret_cast<Request*>(pRequest)->End(result);
+            }
+            Clock::duration wait = std::chrono::seconds(1);
+            for (size_t j = i; j < m_nStarted; ++j) {
+                Request* r = m_requests[j].get();
+                if (!r || !r->Running()) continue;
+                if (bOk)
+                    wait = std::min(wait, r->Advance(waited));
+                else
+                    r->End(CURLE_RECV_ERROR);
+            }
+            if (!m_requests[i] || !m_requests[i]->Running()) return;
+            const Clock::time_point before = Clock::now();
+            const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
+            if (curl_multi_poll(m_multi.get(), nullptr, 0, static_cast<int>(waitMs), nullptr) != CURLM_OK) {
+                for (size_t j = i; j < m_nStarted; ++j)
+                    if (m_requests[j] && m_requests[j]->Running()) m_requests[j]->End(CURLE_RECV_ERROR);
+                return;
+            }
+            waited = Clock::now() - before;
+        }
+    }
+
+    const std::string m_agent;
+    const std::vector<std::string> m_urls;  // empty: nothing to request
+    const size_t m_nKeep;
+    std::unique_ptr<CURLM, MultiCleanup> m_multi;
+    // Declared after the multi handle, so that they leave it before it goes.
+    std::vector<std::unique_ptr<Request>> m_requests;
+    size_t m_nNext = 0;     // requests before this one were taken or dropped
+    size_t m_nStarted = 0;  // requests before this one were set up
+};
 
 std::mutex g_handlesMutex;
 std::unordered_map<HINTERNET, std::unique_ptr<Handle>>& Handles() {
@@ -418,29 +590,22 @@ HINTERNET InternetOpenUrlA(HINTERNET hInternet, LPCSTR lpszUrl, LPCSTR, DWORD, D
     return Register(std::move(request));
 }
 
-BOOL InternetOpenUrlsA(HINTERNET hInternet, const LPCSTR* lpszUrls, DWORD dwCount, DWORD dwMaxBody,
-                       HINTERNET* phRequests) {
-    if (!phRequests) return FALSE;
-    std::fill_n(phRequests, dwCount, nullptr);
+HINTERNET InternetOpenUrlsA(HINTERNET hInternet, const LPCSTR* lpszUrls, DWORD dwCount, DWORD dwMaxBody) {
     Session* session = Lookup<Session>(hInternet);
-    if (!session || (!lpszUrls && dwCount > 0)) return FALSE;
-    std::unique_ptr<CURLM, MultiCleanup> multi(curl_multi_init());
-    if (!multi || curl_multi_setopt(multi.get(), CURLMOPT_PIPELINING, CURLPIPE_NOTHING) != CURLM_OK ||
-        curl_multi_setopt(multi.get(), CURLMOPT_MAX_TOTAL_CONNECTIONS, kBatchTransfers) != CURLM_OK ||
-        curl_multi_setopt(multi.get(), CURLMOPT_MAX_HOST_CONNECTIONS, kBatchPerHost) != CURLM_OK)
-        return FALSE;
-
-    // Declared after the multi handle, so that they leave it before it goes.
-    std::vector<std::unique_ptr<Request>> requests(dwCount);
-    for (DWORD i = 0; i < dwCount; ++i) {
-        if (!lpszUrls[i] || !*lpszUrls[i]) continue;
-        requests[i] = std::make_unique<Request>();
-        if (!requests[i]->Add(multi.get(), session->Agent(), lpszUrls[i], dwMaxBody)) requests[i].reset();
-    }
-    RunBatch(multi.get(), requests);
+    if (!session || (!lpszUrls && dwCount > 0)) return nullptr;
+    std::vector<std::string> urls(dwCount);
     for (DWORD i = 0; i < dwCount; ++i)
-        if (requests[i] && requests[i]->Release()) phRequests[i] = Register(std::move(requests[i]));
-    return TRUE;
+        if (lpszUrls[i]) urls[i] = lpszUrls[i];
+    auto batch = std::make_unique<Batch>(session->Agent(), std::move(urls), dwMaxBody);
+    if (!batch->Init()) return nullptr;
+    return Register(std::move(batch));
+}
+
+HINTERNET InternetTakeUrlA(HINTERNET hBatch, DWORD dwIndex) {
+    Batch* batch = Lookup<Batch>(hBatch);
+    if (!batch) return nullptr;
+    std::unique_ptr<Request> request = batch->Take(dwIndex);
+    return request ? Register(std::move(request)) : nullptr;
 }
 
 BOOL HttpQueryInfoA(HINTERNET hRequest, DWORD dwInfoLevel, void* lpBuffer, DWORD* lpdwBufferLength, DWORD*) {
@@ -482,7 +647,30 @@ BOOL InternetCloseHandle(HINTERNET hInternet) {
     return TRUE;  // the handle's transfer is torn down outside the lock
 }
 
-void InetSetTimeouts(DWORD dwConnectMs, DWORD dwStallMs) {
+BOOL InternetQueryDataAvailable(HINTERNET hFile, DWORD* lpdwNumberOfBytesAvailable, DWORD, uintptr_t) {
+    Request* request = Lookup<Request>(hFile);
+    if (lpdwNumberOfBytesAvailable) *lpdwNumberOfBytesAvailable = 0;
+    if (!request || !lpdwNumberOfBytesAvailable) return FALSE;
+    size_t n = 0;
+    const BOOL bOk = request->Available(n);
+    *lpdwNumberOfBytesAvailable = static_cast<DWORD>(std::min<size_t>(n, UINT32_MAX));
+    return bOk;
+}
+
+BOOL InetGaveUp(HINTERNET hRequest) {
+    Request* request = Lookup<Request>(hRequest);
+    return request && request->GaveUp() ? TRUE : FALSE;
+}
+
+void InetSetTimeouts(DWORD dwConnectMs, DWORD dwStallMs, DWORD dwSlowMs, DWORD dwTotalMs) {
     g_connectMs = dwConnectMs ? dwConnectMs : kDefaultConnectMs;
     g_stallMs = dwStallMs ? dwStallMs : kDefaultStallMs;
+    g_slowMs = dwSlowMs ? dwSlowMs : kDefaultSlowMs;
+    g_totalMs = dwTotalMs ? dwTotalMs : kDefaultTotalMs;
+}
+
+DWORD InetResponsesHeld(DWORD* pdwPeak) {
+    const DWORD nHeld = g_nHeld.load();
+    if (pdwPeak) *pdwPeak = g_nPeakHeld.exchange(nHeld);
+    return nHeld;
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
 #include "platform/file/File.h"
+#include "platform/inet/Inet.h"
 #include "tests/engine/FakeHost.h"
 #include "tests/file/WorkDir.h"
 #include "tests/support/HttpServer.h"
@@ -117,10 +121,25 @@ TEST_F(CheckPassTest, Passes) {
     }
 }
 
+// The later entry's page is on its way when the pass is cut: its transfer
+// must end with the pass, not linger on.
 TEST_F(CheckPassTest, FileFailureEndsThePassAtItsEntry) {
     testsupport::HttpServer server;
-    server.SetPage("/a", "new");
-    server.SetPage("/b", "new");
+    std::promise<void> bAsked;
+    std::promise<void> bHungUp;
+    std::shared_future<void> fAsked = bAsked.get_future().share();
+    server.SetHandler("/a", [fAsked](int fd, const testsupport::HttpRequest&) {
+        fAsked.wait_for(std::chrono::seconds(10));
+        testsupport::HttpServer::SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nnew");
+    });
+    server.SetHandler("/b", [&](int fd, const testsupport::HttpRequest&) {
+        bAsked.set_value();
+        testsupport::HttpServer::SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\npart");
+        char c;
+        while (::recv(fd, &c, 1, 0) > 0) {
+        }
+        bHungUp.set_value();
+    });
     WriteBytes("a.htc", "old");
     CFakeHost host;
     host.Add("a", server.Url("/a"));
@@ -129,11 +148,13 @@ TEST_F(CheckPassTest, FileFailureEndsThePassAtItsEntry) {
     ASSERT_TRUE(holder.Open("a.htc", CFile::typeBinary | CFile::modeRead));
 
     EXPECT_THROW(host.CheckAll(1), CFileException);
-    // The later entry's page may already have been fetched ahead, but its
-    // row, the tray and its files are untouched.
+    // The later entry's row, the tray and its files are untouched.
     EXPECT_TRUE(host.m_calls.empty());
     EXPECT_FALSE(Exists("b.dat"));
     EXPECT_FALSE(Exists("b.htc"));
+    EXPECT_EQ(InetResponsesHeld(), 0u);
+    EXPECT_EQ(bHungUp.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready)
+        << "the transfer of the later page outlived the pass";
 }
 
 }  // namespace

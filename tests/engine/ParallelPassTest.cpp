@@ -159,6 +159,46 @@ protected:
     }
 };
 
+// The cases and one more whose list runs over more than two windows of pages
+// ahead, with every kind of outcome spread over it.
+std::vector<PassCase> WithLongList(std::vector<PassCase> cases) {
+    PassCase c{"a list longer than the window", {}, {}, {1, 0}, {}};
+    const int nEntries = 2 * INTERNET_BATCH_WINDOW + 11;
+    for (int k = 0; k < nEntries; ++k) {
+        const std::string name = "e" + std::to_string(k);
+        const std::string path = "/" + name;
+        switch (k % 5) {
+            case 0:  // changed
+                c.pages.push_back({path, "new"});
+                c.entries.push_back({name, path, "old"});
+                c.statuses.push_back(kNew);
+                break;
+            case 1:  // unchanged
+                c.pages.push_back({path, "same"});
+                c.entries.push_back({name, path, "same"});
+                c.statuses.push_back(kNone);
+                break;
+            case 2:  // no answer
+                c.pages.push_back({path, nullptr});
+                c.entries.push_back({name, path, "old"});
+                c.statuses.push_back(kError);
+                break;
+            case 3:  // no baseline yet
+                c.pages.push_back({path, "first"});
+                c.entries.push_back({name, path, nullptr});
+                c.statuses.push_back(kNone);
+                break;
+            case 4:  // the marker's text
+                c.pages.push_back({path, "Error Zandowa"});
+                c.entries.push_back({name, path, "old"});
+                c.statuses.push_back(kError);
+                break;
+        }
+    }
+    cases.push_back(std::move(c));
+    return cases;
+}
+
 TEST_F(ParallelPassTest, SameOutcomeAsOneFetchAfterAnother) {
     const std::vector<PassCase> cases = {
         {"unchanged, manual then timed",
@@ -200,7 +240,7 @@ TEST_F(ParallelPassTest, SameOutcomeAsOneFetchAfterAnother) {
          true},
     };
 
-    for (const auto& c : cases) {
+    for (const auto& c : WithLongList(cases)) {
         SCOPED_TRACE(c.name);
         const Outcome one = Run(c, FALSE);
         const Outcome ahead = Run(c, TRUE);
@@ -459,6 +499,52 @@ TEST_F(PagesAheadTest, WaitingForATurnIsNoStall) {
     fetcher.SetFailureText(CString(TXT_FAILURE_MARKER));
     for (int i = 0; i < 6; ++i) EXPECT_EQ(fetcher.Read(*pages.GetAt(i)), body.c_str());
     EXPECT_EQ(fetcher.Read(*pages.GetAt(6)), "last");
+}
+
+// However long the list, a pass holds no more pages than the window: no
+// transfer starts further ahead of the step that will read it, and each
+// step's page goes before the next one comes. The first page is answered only
+// once the window's requests are all in, and a moment later, for one past the
+// window to show up. Eight servers, so that the limit of transfers to one
+// host does not keep the window from filling.
+TEST_F(ParallelPassTest, HoldsNoMorePagesThanTheWindow) {
+    const int nWindow = INTERNET_BATCH_WINDOW;
+    const int nEntries = 3 * nWindow + 5;
+    const int nServers = 8;
+    std::mutex mutex;
+    std::condition_variable cv;
+    int nArrived = 0;
+    int nArrivedBeforeFirst = 0;
+    std::vector<std::unique_ptr<HttpServer>> servers;
+    for (int s = 0; s < nServers; ++s) servers.push_back(std::make_unique<HttpServer>());
+
+    CFakeHost host;
+    for (int k = 0; k < nEntries; ++k) {
+        const std::string path = "/p" + std::to_string(k);
+        servers[static_cast<size_t>(k % nServers)]->SetHandler(path, [&, k](int fd, const HttpRequest&) {
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                ++nArrived;
+                cv.notify_all();
+                if (k == 0) {
+                    cv.wait_for(lock, kPatience, [&] { return nArrived >= nWindow; });
+                    cv.wait_for(lock, std::chrono::milliseconds(300), [&] { return nArrived > nWindow; });
+                    nArrivedBeforeFirst = nArrived;
+                }
+            }
+            HttpServer::SendAll(fd, Page("page"));
+        });
+        host.Add("p" + std::to_string(k), servers[static_cast<size_t>(k % nServers)]->Url(path));
+    }
+    DWORD dwPeak = 0;
+    InetResponsesHeld(&dwPeak);
+    host.CheckAll(1);
+
+    EXPECT_EQ(InetResponsesHeld(&dwPeak), 0u) << "a page outlived the pass";
+    EXPECT_EQ(dwPeak, static_cast<DWORD>(nWindow));
+    EXPECT_EQ(nArrivedBeforeFirst, nWindow);
+    EXPECT_EQ(nArrived, nEntries);
+    for (const auto& row : host.m_rows) EXPECT_EQ(row.status, kNone);
 }
 
 }  // namespace

@@ -5,12 +5,22 @@
 #include <vector>
 
 #include "platform/base/CodePage.h"
+#include "platform/base/Mbs.h"
 #include "platform/file/File.h"
 #include "tests/engine/FakeHost.h"
 #include "tests/file/WorkDir.h"
 #include "tests/support/HttpServer.h"
 
 namespace {
+
+const size_t kBlock = MBS_TEXT_BLOCK;
+
+// Two blocks and a little of text, with the bytes given at the offset.
+std::string Around(size_t at, const std::string& bytes) {
+    std::string text(2 * kBlock + 100, 't');
+    text.replace(at, bytes.size(), bytes);
+    return text;
+}
 
 class SnapshotsTest : public testfiles::WorkDirTest {
 protected:
@@ -128,6 +138,14 @@ TEST_F(SnapshotsTest, ComparisonOfStoredTexts) {
         {"text after a nul takes no part", std::string("ab\0x", 4), std::string("ab\0y", 4), 0},
         {"a last lead byte is not counted", "abc\x82", "abc", 0},
         {"double-byte characters differ", "\x82\xa0", "\x82\xa1", 1},
+        // Files are read in blocks: characters and differences across their ends.
+        {"character across a block end, equal", Around(kBlock - 1, "\x82\xa0"), Around(kBlock - 1, "\x82\xa0"), 0},
+        {"character across a block end, trail differs", Around(kBlock - 1, "\x82\xa0"), Around(kBlock - 1, "\x82\xa1"),
+         1},
+        {"difference first in a block", Around(kBlock, "a"), Around(kBlock, "b"), 1},
+        {"last lead byte at a block end is not counted", Around(kBlock - 1, "\x82").substr(0, kBlock),
+         Around(kBlock - 1, "").substr(0, kBlock - 1), 0},
+        {"nul first in a block", Around(kBlock, std::string("\0x", 2)), Around(kBlock, std::string("\0y", 2)), 0},
     };
     CWatchEntry* pEntry = Entry("a", "/p");
     for (const auto& c : cases) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -275,35 +276,70 @@ TEST_F(FileFaultsTest, SnapshotsThatCannotBeOpened) {
     }
 }
 
-// Exit code 3: the comparison raised the memory exception.
+// Exits with the comparison's result, or 3 when it raised the memory
+// exception, under a limit of 16 MB more address space than the process has.
 void CompareUnderMemoryLimit() {
-    const rlim_t limit = static_cast<rlim_t>(VirtualKiB()) * 1024 + (1LL << 30);
+    const rlim_t limit = static_cast<rlim_t>(VirtualKiB()) * 1024 + (16LL << 20);
     const rlimit as = {limit, limit};
     if (::setrlimit(RLIMIT_AS, &as) != 0) ::_exit(2);
     CFakeHost host;
     host.Add("a", "http://127.0.0.1:1/");
     try {
-        host.CompareSnapshots(host.Entry(0));
+        ::_exit(host.CompareSnapshots(host.Entry(0)));
     } catch (const CMemoryException&) {
         ::_exit(3);
     }
-    ::_exit(0);
 }
 
-// A baseline larger than the memory the process may have: reading it for
-// the comparison must end in the framework's out-of-memory report, not in a
-// crash. The comparison runs in a child under an address-space limit.
-TEST_F(FileFaultsTest, BaselineTooLargeForMemoryRaisesTheMemoryException) {
+// Snapshots far larger than the memory the process may still take: the
+// comparison reads them a piece at a time, so it compares them instead of
+// running out. The comparison runs in a child under an address-space limit.
+TEST_F(FileFaultsTest, SnapshotsLargerThanFreeMemoryCompare) {
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "address-space limits do not work under AddressSanitizer";
 #endif
-    WriteBytes("a.dat", "fresh");
-    const int fd = ::open("a.htc", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, 1LL << 32), 0);  // sparse: 4 GiB, no disk space
-    ::close(fd);
-    EXPECT_EXIT(CompareUnderMemoryLimit(), ::testing::ExitedWithCode(3), "");
-    EXPECT_EQ(ReadBytes("a.dat"), "fresh");
+    const std::string page(48 << 20, 'p');
+    std::string changed = page;
+    changed.back() = 'q';
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        int result;
+    };
+    const Case cases[] = {
+        {"equal pages of 48 MB",
+         [&] {
+             WriteBytes("a.htc", page);
+             WriteBytes("a.dat", page);
+         },
+         0},
+        {"pages of 48 MB that differ in the last byte",
+         [&] {
+             WriteBytes("a.htc", page);
+             WriteBytes("a.dat", changed);
+         },
+         1},
+        // Sparse, so it takes no disk: 4 GiB of NULs, an empty text.
+        {"a baseline of 4 GiB",
+         [] {
+             const int fd = ::open("a.htc", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+             ASSERT_GE(fd, 0);
+             ASSERT_EQ(::ftruncate(fd, 1LL << 32), 0);
+             ::close(fd);
+             WriteBytes("a.dat", "fresh");
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& name : List()) ::remove(name.c_str());
+        c.arrange();
+        EXPECT_EXIT(CompareUnderMemoryLimit(), ::testing::ExitedWithCode(c.result), "");
+        const std::vector<std::string> files =
+            c.result == 1 ? std::vector<std::string>{"a.htc"} : std::vector<std::string>{"a.dat", "a.htc"};
+        EXPECT_EQ(List(), files);
+    }
+    EXPECT_EQ(ReadBytes("a.htc"), "fresh");
 }
 
 }  // namespace

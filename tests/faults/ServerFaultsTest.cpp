@@ -1,5 +1,5 @@
 // Servers that misbehave, met by a whole check pass. Whatever the server
-// does, the pass ends within the Internet layer's time-outs, the row shows
+// does, the pass ends within the Internet layer's time-outs and limits, the row shows
 // "エラー" or the bytes that arrived become the baseline, and the next pass
 // fetches the page again as if nothing had happened.
 #include <fcntl.h>
@@ -161,6 +161,81 @@ TEST_P(ServerFaultsTest, PassEndsAndTheNextOneRuns) {
 
 INSTANTIATE_TEST_SUITE_P(Servers, ServerFaultsTest, ::testing::ValuesIn(kFaults),
                          [](const ::testing::TestParamInfo<ServerFault>& info) { return info.param.name; });
+
+// Servers that keep a transfer alive without ever stalling. The Internet
+// layer's limits, shortened here by the same measure, give such a transfer up
+// as a failed fetch: less than 1 KiB over the slow window, or the whole
+// transfer past its time.
+const DWORD kSlowStallMs = 2000;
+const DWORD kSlowWindowMs = 1200;
+const DWORD kSlowTotalMs = 3000;
+
+// Sends the prefix, then the pieces one every period, for as long as the
+// client listens. The sends keep to a schedule, so that delays do not add up.
+Handler Drip(const std::string& prefix, const std::string& piece, std::chrono::milliseconds period) {
+    return [prefix, piece, period](int fd, const HttpRequest&) {
+        if (!HttpServer::SendAll(fd, prefix)) return;
+        auto next = std::chrono::steady_clock::now();
+        do {
+            next += period;
+            std::this_thread::sleep_until(next);
+        } while (HttpServer::SendAll(fd, piece));
+    };
+}
+
+struct SlowServer {
+    const char* name;
+    Handler handler;
+};
+
+void PrintTo(const SlowServer& s, std::ostream* os) { *os << s.name; }
+
+const SlowServer kSlowServers[] = {
+    {"ByteAtATimeInTheBody", Drip(WithLength("100000", ""), "b", std::chrono::milliseconds(50))},
+    {"ByteAtATimeInTheHeaders", Drip("HTTP/1.1 200 OK\r\nX-Slow: ", "h", std::chrono::milliseconds(50))},
+    // As 1 KiB every 59 s against the 60 s window: never too slow, never
+    // stalled, and never done.
+    {"KilobyteJustInsideEveryWindow",
+     Drip(kHead + "\r\n", std::string(1024, 'k'), std::chrono::milliseconds(kSlowWindowMs * 59 / 60))},
+};
+
+class SlowServersTest : public testfiles::WorkDirTest, public ::testing::WithParamInterface<SlowServer> {
+protected:
+    void SetUp() override {
+        WorkDirTest::SetUp();
+        InetSetTimeouts(2000, kSlowStallMs, kSlowWindowMs, kSlowTotalMs);
+    }
+    void TearDown() override {
+        InetSetTimeouts(0, 0);
+        WorkDirTest::TearDown();
+    }
+};
+
+TEST_P(SlowServersTest, TransferIsGivenUpAndTheNextPassRuns) {
+    for (BOOL bAhead : {TRUE, FALSE}) {
+        SCOPED_TRACE(bAhead ? "pages fetched ahead" : "pages fetched one by one");
+        for (const auto& name : List()) ::remove(name.c_str());
+        HttpServer server;
+        server.SetHandler("/p", GetParam().handler);
+        WriteBytes("a.htc", "old");
+        CFakeHost host;
+        host.m_bFetchAhead = bAhead;
+        host.Add("a", server.Url("/p"));
+
+        host.CheckAll(1);
+        EXPECT_EQ(host.m_rows[0].status, "エラー");
+        EXPECT_EQ(ReadBytes("a.htc"), "old");
+        EXPECT_EQ(List(), std::vector<std::string>{"a.htc"});
+
+        server.SetPage("/p", "fine");
+        host.CheckAll(1);
+        EXPECT_EQ(host.m_rows[0].status, "更新有り");
+        EXPECT_EQ(ReadBytes("a.htc"), "fine");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SlowServersTest, ::testing::ValuesIn(kSlowServers),
+                         [](const ::testing::TestParamInfo<SlowServer>& info) { return info.param.name; });
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,6 +1,9 @@
 // _mbscmp against a plain character-by-character walk: the two texts are the
 // input's bytes before its first NUL and those after it, each in a buffer of
-// its exact length so that a read past the terminating NUL is caught.
+// its exact length so that a read past the terminating NUL is caught. The
+// comparison of texts read in blocks must agree, with blocks small enough
+// that their ends fall anywhere.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +44,17 @@ std::vector<unsigned char> Text(const uint8_t* data, size_t size) {
     return text;
 }
 
+// Gives the bytes as a file would, from memory that ends with them.
+MbsReader ReadFrom(const std::vector<unsigned char>& bytes) {
+    size_t pos = 0;
+    return [&bytes, pos](void* lpBuf, UINT nCount) mutable {
+        const size_t n = std::min<size_t>(nCount, bytes.size() - pos);
+        std::memcpy(lpBuf, bytes.data() + pos, n);
+        pos += n;
+        return static_cast<UINT>(n);
+    };
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -55,5 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* sa = reinterpret_cast<const char*>(a.data());
     const char* sb = reinterpret_cast<const char*>(b.data());
     if (std::strcmp(sa, sb) == 0 && ab != 0) std::abort();
+
+    // The texts' bytes without the NUL added above; b may hold more NULs.
+    const std::vector<unsigned char> bytesA(a.begin(), a.end() - 1);
+    const std::vector<unsigned char> bytesB(b.begin(), b.end() - 1);
+    const size_t nBlock = 2 + size % 11;
+    if (MbsTextsEqual(ReadFrom(bytesA), ReadFrom(bytesB), nBlock) != (ab == 0 ? TRUE : FALSE)) std::abort();
     return 0;
 }

@@ -1,11 +1,13 @@
 // The Internet client layer on its own: handle safety, the Content-Length
 // query, and reads that block for what was asked and no more.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <cstring>
 #include <future>
 #include <string>
+#include <thread>
 
 #include "platform/inet/Inet.h"
 #include "tests/support/HttpServer.h"
@@ -159,6 +161,51 @@ TEST_F(InetTest, ClosingMidBodyEndsTheTransfer) {
     EXPECT_TRUE(InternetReadFile(hRequest, buf, sizeof buf, &dwRead));
     EXPECT_EQ(dwRead, sizeof buf);
     EXPECT_TRUE(InternetCloseHandle(hRequest));
+}
+
+// A transfer that stalls ends with what it had; one that is too slow is
+// given up: its reads fail from then on and the layer says why, so that the
+// bytes read before are not taken for the page.
+TEST_F(InetTest, SlowTransferIsGivenUpWhereAStalledOneEnds) {
+    InetSetTimeouts(5000, 400, 600, 5000);
+    m_server.SetHandler("/stall", [](int fd, const HttpRequest&) {
+        HttpServer::SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\npart");
+        char c;
+        while (::recv(fd, &c, 1, 0) > 0) {
+        }
+    });
+    m_server.SetHandler("/drip", [](int fd, const HttpRequest&) {
+        bool bOk = HttpServer::SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
+        while (bOk) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            bOk = HttpServer::SendAll(fd, "d");
+        }
+    });
+
+    struct Case {
+        const char* path;
+        bool bGivenUp;
+    };
+    for (const Case& c : {Case{"/stall", false}, Case{"/drip", true}}) {
+        SCOPED_TRACE(c.path);
+        HINTERNET hRequest = Open(c.path);
+        ASSERT_NE(hRequest, nullptr);
+        std::string got;
+        char buf[16];
+        DWORD dwRead = 0;
+        BOOL bOk = TRUE;
+        while ((bOk = InternetReadFile(hRequest, buf, sizeof buf, &dwRead)) && dwRead > 0) got.append(buf, dwRead);
+        EXPECT_FALSE(bOk);
+        EXPECT_EQ(dwRead, 0u);
+        EXPECT_EQ(InetGaveUp(hRequest), c.bGivenUp ? TRUE : FALSE);
+        if (!c.bGivenUp) {
+            EXPECT_EQ(got, "part");
+        }
+        DWORD dwAvailable = 7;
+        EXPECT_EQ(InternetQueryDataAvailable(hRequest, &dwAvailable, 0, 0), c.bGivenUp ? FALSE : TRUE);
+        EXPECT_EQ(dwAvailable, 0u);
+        EXPECT_TRUE(InternetCloseHandle(hRequest));
+    }
 }
 
 }  // namespace

@@ -158,13 +158,15 @@ TEST_F(WireUrlFetchTest, JapaneseUrlsFetchThePageTheyNameSideBySide) {
     for (const auto& p : kPages) urls.push_back(Typed(WithPort(p.typed, m_server.Port())));
     std::vector<LPCSTR> pszUrls;
     for (const auto& u : urls) pszUrls.push_back(u.c_str());
-    std::vector<HINTERNET> hRequests(urls.size());
-    ASSERT_TRUE(InternetOpenUrlsA(m_hSession, pszUrls.data(), static_cast<DWORD>(urls.size()), 1024, hRequests.data()));
+    HINTERNET hBatch = InternetOpenUrlsA(m_hSession, pszUrls.data(), static_cast<DWORD>(urls.size()), 1024);
+    ASSERT_NE(hBatch, nullptr);
     for (size_t i = 0; i < kPages.size(); ++i) {
         SCOPED_TRACE(kPages[i].typed);
-        ASSERT_NE(hRequests[i], nullptr);
-        EXPECT_EQ(Body(hRequests[i]), "page " + std::to_string(i));
+        HINTERNET hRequest = InternetTakeUrlA(hBatch, static_cast<DWORD>(i));
+        ASSERT_NE(hRequest, nullptr);
+        EXPECT_EQ(Body(hRequest), "page " + std::to_string(i));
     }
+    InternetCloseHandle(hBatch);
     ExpectRequests(kPages);
 }
 
