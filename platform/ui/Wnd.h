@@ -43,6 +43,15 @@ typedef const RECT* LPCRECT;
 struct POINT {
     LONG x, y;
 };
+struct SIZE {
+    LONG cx, cy;
+};
+
+class CSize : public SIZE {
+public:
+    CSize() : SIZE{0, 0} {}
+    CSize(int initCX, int initCY) : SIZE{initCX, initCY} {}
+};
 
 class CRect : public RECT {
 public:
@@ -129,11 +138,13 @@ struct NMITEMACTIVATE {
 #define SC_RESTORE 0xF120
 
 // Virtual keys.
+#define VK_BACK 0x08
 #define VK_RETURN 0x0D
 #define VK_ESCAPE 0x1B
 #define VK_SPACE 0x20
 #define VK_UP 0x26
 #define VK_DOWN 0x28
+#define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
 #define VK_F1 0x70
 
@@ -145,6 +156,10 @@ struct NMITEMACTIVATE {
 #define IDOK 1
 #define IDCANCEL 2
 #define IDC_STATIC (-1)  // the id of controls that no code addresses
+
+// GetWindow relations.
+#define GW_HWNDNEXT 2
+#define GW_CHILD 5
 
 #define ICON_SMALL 0
 #define ICON_BIG 1
@@ -310,11 +325,22 @@ public:
     int GetWindowTextLength() const;
     void GetClientRect(LPRECT lpRect) const;
     void GetWindowRect(LPRECT lpRect) const;
+    void ScreenToClient(LPRECT lpRect) const;
     // A child's parent window; a top-level window's owner.
     CWnd* GetParent() const;
     CWnd* GetDlgItem(int nID) const;
     int GetDlgCtrlID() const;
+    // GW_CHILD: the first child window; GW_HWNDNEXT: the next sibling of a
+    // child window. In creation order, which for a dialog's controls is
+    // template order. Null when there is none.
+    CWnd* GetWindow(UINT nCmd) const;
+    // The control that Tab (or Shift+Tab) moves to from pWndCtl: the next
+    // visible and enabled tab stop of this dialog, wrapping round; from null,
+    // the first one (the last with bPrevious). Null when there is none.
+    CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
     void SetFocus();
+    // The window that has the keyboard focus, or null.
+    static CWnd* GetFocus();
     void Invalidate(BOOL bErase = TRUE);
     void UpdateWindow();
     // Binds this object to the child control nID of pParent (what data
@@ -373,6 +399,10 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow);
 BOOL SetForegroundWindow(HWND hWnd);
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+// The class of a dialog's control: "Button", "Edit", "Static",
+// "SysListView32" or "msctls_updown32". Copies at most nMaxCount bytes with
+// the NUL and returns the length; 0 for a dead handle or another window.
+int GetClassName(HWND hWnd, LPTSTR lpClassName, int nMaxCount);
 
 // Every message the layer delivers goes through here: the window's
 // WindowProc, with a CException escaping from a handler reported by
