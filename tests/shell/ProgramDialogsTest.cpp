@@ -14,6 +14,7 @@
 #include "res/resource.h"
 #include "res/ui/Resources.h"
 #include "tests/support/InputDriver.h"
+#include "tests/support/TestWindow.h"
 #include "tests/support/Texts.h"
 
 using namespace testkit;
@@ -112,21 +113,6 @@ std::string Bytes(const CWnd& wnd) {
     wnd.GetWindowText(text);
     return text.Bytes();
 }
-
-// The dialog's window, created as DoModal creates it, for one test.
-class OpenDialog {
-public:
-    explicit OpenDialog(CDialog& dlg) : m_dlg(dlg), m_bCreated(dlg.CreateModalWindow()) {}
-    ~OpenDialog() { m_dlg.DestroyModalWindow(); }
-    OpenDialog(const OpenDialog&) = delete;
-    OpenDialog& operator=(const OpenDialog&) = delete;
-
-    bool Created() const { return m_bCreated; }
-
-private:
-    CDialog& m_dlg;
-    bool m_bCreated;
-};
 
 class ProgramDialogs : public ::testing::TestWithParam<Expected> {};
 

@@ -1,9 +1,11 @@
-// A plain window for a test: a top-level window, or a child window of
-// another with a control id, bound to an object of the test's own class.
-// Declared free of the toolkit; each backend's kit implements the creation
-// (qt/TestWindow.cpp).
+// Windows for the length of a test: a plain window (a top-level window, or
+// a child window of another with a control id) bound to an object of the
+// test's own class, and a dialog's window as DoModal creates it. Declared
+// free of the toolkit; each backend's kit implements the creation of plain
+// windows (qt/TestWindow.cpp).
 #pragma once
 
+#include "platform/ui/Dialog.h"
 #include "platform/ui/Wnd.h"
 
 namespace testkit {
@@ -26,6 +28,24 @@ public:
 
 private:
     TWnd m_wnd;
+};
+
+// The dialog's window, created and initialised as DoModal does it, without
+// its modal loop; destroyed at the end of the scope.
+class OpenDialog {
+public:
+    explicit OpenDialog(CDialog& dlg) : m_dlg(dlg), m_bCreated(dlg.CreateModalWindow()) {}
+    ~OpenDialog() { m_dlg.DestroyModalWindow(); }
+    OpenDialog(const OpenDialog&) = delete;
+    OpenDialog& operator=(const OpenDialog&) = delete;
+
+    bool Created() const { return m_bCreated; }
+
+protected:
+    CDialog& m_dlg;
+
+private:
+    bool m_bCreated;
 };
 
 }  // namespace testkit

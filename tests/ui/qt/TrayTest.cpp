@@ -8,10 +8,11 @@
 
 #include "platform/ui/Icon.h"
 #include "platform/ui/Tray.h"
-#include "res/resource.h"
-#include "tests/ui/CoreTestUtil.h"
+#include "tests/support/TestWindow.h"
+#include "tests/support/Texts.h"
+#include "tests/ui/TestResources.h"
 
-using namespace coretest;
+using namespace testkit;
 
 namespace {
 
@@ -30,10 +31,10 @@ NOTIFYICONDATA Record(HWND hWnd, const char* tip) {
     NOTIFYICONDATA nid = {};
     nid.cbSize = 88;
     nid.hWnd = hWnd;
-    nid.uID = IDR_TRAY_MENU;
+    nid.uID = IDR_TEST_MENU;
     nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    nid.uCallbackMessage = WM_TRAY_NOTIFY;
-    nid.hIcon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_TRAY_NORMAL));
+    nid.uCallbackMessage = WM_USER + 10;
+    nid.hIcon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_TEST_LARGE_ONLY));
     std::strncpy(nid.szTip, tip, sizeof nid.szTip - 1);
     return nid;
 }
