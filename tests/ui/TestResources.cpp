@@ -1,10 +1,9 @@
 #include "tests/ui/TestResources.h"
 
-#include <gtest/gtest.h>
-
 #include <iterator>
 
 #include "platform/ui/Styles.h"
+#include "tests/support/ResourcesEnv.h"
 
 namespace {
 
@@ -179,14 +178,6 @@ const IconResource kIcons[] = {
 // Half-width katakana and a prefix mark, as the program's texts have them.
 const StringResource kStrings[] = {{IDS_TEST_TEXT, "ﾃｽﾄの項目(&T)..."}};
 
-class TestResourcesEnv : public ::testing::Environment {
-public:
-    void SetUp() override { AfxSetResources(&TestResources()); }
-    void TearDown() override { AfxSetResources(nullptr); }
-};
-
-const auto* const s_env = ::testing::AddGlobalTestEnvironment(new TestResourcesEnv);
-
 }  // namespace
 
 const AFX_RESOURCES& TestResources() {
@@ -194,3 +185,9 @@ const AFX_RESOURCES& TestResources() {
                                             AfxResources(kStrings), nullptr};
     return resources;
 }
+
+namespace {
+
+const auto* const s_env = ::testing::AddGlobalTestEnvironment(new testkit::CResourcesEnv(&TestResources));
+
+}  // namespace
