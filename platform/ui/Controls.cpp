@@ -81,8 +81,6 @@ BOOL CListCtrl::GetColumn(int nCol, LVCOLUMN* pColumn) const {
     ui::ListView* v = ListOf(m_hWnd);
     if (!v || !pColumn || nCol < 0 || nCol >= v->ColumnCount()) return FALSE;
     if (pColumn->mask & LVCF_WIDTH) pColumn->cx = v->ColumnWidth(nCol);
-    if (pColumn->mask & LVCF_FMT) pColumn->fmt = LVCFMT_LEFT;
-    if (pColumn->mask & LVCF_SUBITEM) pColumn->iSubItem = nCol;
     if ((pColumn->mask & LVCF_TEXT) && pColumn->pszText && pColumn->cchTextMax > 0) {
         CString heading = FromQ(v->Header()->model()->headerData(nCol, Qt::Horizontal).toString());
         size_t n = std::min(static_cast<size_t>(heading.GetLength()), static_cast<size_t>(pColumn->cchTextMax - 1));

@@ -28,9 +28,9 @@ public:
                      int nSubItem = -1);
     int GetColumnWidth(int nCol) const;
     BOOL SetColumnWidth(int nCol, int cx);
-    // The parts of the column that pColumn->mask asks for: LVCF_TEXT (into
-    // pszText, at most cchTextMax bytes with the NUL), LVCF_WIDTH, LVCF_FMT,
-    // LVCF_SUBITEM. FALSE for a column that does not exist.
+    // The parts of the column that pColumn->mask asks for: LVCF_TEXT (the
+    // heading into pszText, at most cchTextMax bytes with the NUL) and
+    // LVCF_WIDTH. FALSE for a column that does not exist.
     BOOL GetColumn(int nCol, LVCOLUMN* pColumn) const;
 
     // Returns the new row's index, or -1.
