@@ -28,6 +28,10 @@ public:
                      int nSubItem = -1);
     int GetColumnWidth(int nCol) const;
     BOOL SetColumnWidth(int nCol, int cx);
+    // The parts of the column that pColumn->mask asks for: LVCF_TEXT (the
+    // heading into pszText, at most cchTextMax bytes with the NUL) and
+    // LVCF_WIDTH. FALSE for a column that does not exist.
+    BOOL GetColumn(int nCol, LVCOLUMN* pColumn) const;
 
     // Returns the new row's index, or -1.
     int InsertItem(const LVITEM* pItem);
@@ -47,6 +51,15 @@ public:
     int GetNextItem(int nItem, int nFlags) const;
     // SB_HORZ: the horizontal scroll position in pixels; SB_VERT: the top row.
     int GetScrollPos(int nBar) const;
+    // Scrolls by cx pixels across and cy pixels down (whole rows), within
+    // the ends.
+    BOOL Scroll(CSize size);
+    // LVIR_BOUNDS: the row's rectangle across all columns, in the list's
+    // client coordinates (below the heading, moved by the scrolling). FALSE
+    // for a row that does not exist.
+    BOOL GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const;
+    // How many whole rows the list shows at once.
+    int GetCountPerPage() const;
 
     virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
 

@@ -65,6 +65,7 @@
 #define LVNI_FOCUSED 1
 #define LVNI_SELECTED 2
 #define LVM_GETITEMCOUNT 0x1004
+#define LVIR_BOUNDS 0
 
 #define SB_HORZ 0
 #define SB_VERT 1

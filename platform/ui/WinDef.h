@@ -32,6 +32,15 @@ typedef const RECT* LPCRECT;
 struct POINT {
     LONG x, y;
 };
+struct SIZE {
+    LONG cx, cy;
+};
+
+class CSize : public SIZE {
+public:
+    CSize() : SIZE{0, 0} {}
+    CSize(int initCX, int initCY) : SIZE{initCX, initCY} {}
+};
 
 class CRect : public RECT {
 public:
@@ -118,11 +127,13 @@ struct NMITEMACTIVATE {
 #define SC_RESTORE 0xF120
 
 // Virtual keys.
+#define VK_BACK 0x08
 #define VK_RETURN 0x0D
 #define VK_ESCAPE 0x1B
 #define VK_SPACE 0x20
 #define VK_UP 0x26
 #define VK_DOWN 0x28
+#define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
 #define VK_F1 0x70
 
@@ -141,3 +152,7 @@ struct NMITEMACTIVATE {
 #define SM_CXICON 11
 #define SM_CYICON 12
 int GetSystemMetrics(int nIndex);
+
+// GetWindow relations.
+#define GW_HWNDNEXT 2
+#define GW_CHILD 5

@@ -50,11 +50,22 @@ public:
     int GetWindowTextLength() const;
     void GetClientRect(LPRECT lpRect) const;
     void GetWindowRect(LPRECT lpRect) const;
+    void ScreenToClient(LPRECT lpRect) const;
     // A child's parent window; a top-level window's owner.
     CWnd* GetParent() const;
     CWnd* GetDlgItem(int nID) const;
     int GetDlgCtrlID() const;
+    // GW_CHILD: the first child window; GW_HWNDNEXT: the next sibling of a
+    // child window. In creation order, which for a dialog's controls is
+    // template order. Null when there is none.
+    CWnd* GetWindow(UINT nCmd) const;
+    // The control that Tab (or Shift+Tab) moves to from pWndCtl: the next
+    // visible and enabled tab stop of this dialog, wrapping round; from null,
+    // the first one (the last with bPrevious). Null when there is none.
+    CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
     void SetFocus();
+    // The window that has the keyboard focus, or null.
+    static CWnd* GetFocus();
     void Invalidate(BOOL bErase = TRUE);
     void UpdateWindow();
     // Binds this object to the child control nID of pParent (what data
@@ -113,6 +124,10 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow);
 BOOL SetForegroundWindow(HWND hWnd);
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+// The class of a dialog's control: "Button", "Edit", "Static",
+// "SysListView32" or "msctls_updown32". Copies at most nMaxCount bytes with
+// the NUL and returns the length; 0 for a dead handle or another window.
+int GetClassName(HWND hWnd, LPTSTR lpClassName, int nMaxCount);
 
 // Every message the layer delivers goes through here: the window's
 // WindowProc, with a CException escaping from a handler reported by

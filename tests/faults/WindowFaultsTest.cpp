@@ -1,58 +1,26 @@
 // Faults met by the main window: a disk that fills up while the list or a
 // snapshot is written, a folder that cannot be written at exit, intervals at
-// the ends of their range. The window runs on the offscreen platform, with a
-// presenter that records the message boxes, timers that fire when told and
-// a tray that only records.
+// the ends of their range. The window runs on the offscreen platform in the
+// kit's main-window fixture: its presenter records the message boxes (and
+// fails the test for any dialog), its timers fire when told.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/IntervalSetting.h"
-#include "engine/WatchEntry.h"
-#include "platform/base/CodePage.h"
-#include "platform/ui/App.h"
-#include "platform/ui/Modal.h"
-#include "platform/ui/Timer.h"
-#include "platform/ui/Tray.h"
 #include "platform/ui/AfxTexts.h"
-#include "res/Texts.h"
-#include "res/resource.h"
-#include "shell/MonitorDlg.h"
+#include "platform/ui/App.h"
 #include "tests/faults/FaultUtil.h"
-#include "tests/file/WorkDir.h"
-#include "tests/support/HttpServer.h"
+#include "tests/support/MainWindowTest.h"
 
 using faults::Record;
 
 namespace {
-
-class CBoxRecorder : public IModalPresenter {
-public:
-    struct Box {
-        std::string text, caption;  // code page 932
-        UINT nType;
-    };
-    INT_PTR RunDialog(CDialog& dlg) override {
-        ADD_FAILURE() << "dialog " << dlg.GetTemplateId() << " opened";
-        dlg.SendMessage(WM_COMMAND, MAKELONG(IDCANCEL, BN_CLICKED), 0);
-        return dlg.ModalResult();
-    }
-    int MessageBox(CWnd*, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) override {
-        m_boxes.push_back({lpszText ? lpszText : "", lpszCaption ? lpszCaption : "", nType});
-        return IDOK;
-    }
-    UINT TrackPopupMenu(HMENU, int, int, CWnd*) override { return 0; }
-
-    std::vector<Box> m_boxes;
-};
 
 // The framework's text for a file failure, with the file's name in it.
 std::string FileFailureText(LPCTSTR lpszFormat, const std::string& name) {
@@ -60,63 +28,8 @@ std::string FileFailureText(LPCTSTR lpszFormat, const std::string& name) {
     return text.replace(text.find("%1"), 2, name);
 }
 
-class WindowFaultsTest : public testfiles::WorkDirTest {
-protected:
-    void SetUp() override {
-        WorkDirTest::SetUp();
-        m_configDir = Dir() + "-config";
-        std::filesystem::create_directories(m_configDir);
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        if (old) m_oldConfig = old;
-        ::setenv("XDG_CONFIG_HOME", m_configDir.c_str(), 1);
-        m_pOldPresenter = AfxSetModalPresenter(&m_boxes);
-        m_pOldTimers = AfxSetTimerService(&m_timers);
-        m_pOldTray = AfxSetTrayService(&m_tray);
-    }
-    void TearDown() override {
-        CloseWindow();
-        AfxSetTrayService(m_pOldTray);
-        AfxSetTimerService(m_pOldTimers);
-        AfxSetModalPresenter(m_pOldPresenter);
-        if (m_oldConfig.empty())
-            ::unsetenv("XDG_CONFIG_HOME");
-        else
-            ::setenv("XDG_CONFIG_HOME", m_oldConfig.c_str(), 1);
-        std::error_code ec;
-        std::filesystem::remove_all(m_configDir, ec);
-        WorkDirTest::TearDown();
-    }
-
-    CMonitorDlg& OpenWindow() {
-        m_pDlg = std::make_unique<CMonitorDlg>();
-        AfxGetApp()->m_pMainWnd = m_pDlg.get();
-        EXPECT_TRUE(m_pDlg->CreateModalWindow());
-        return *m_pDlg;
-    }
-    // The window goes; entries that the exit path did not free are freed here.
-    void CloseWindow() {
-        if (!m_pDlg) return;
-        if (m_pDlg->m_hWnd) m_pDlg->DestroyModalWindow();
-        for (int i = m_pDlg->m_entries.GetSize() - 1; i >= 0; --i)
-            delete static_cast<CWatchEntry*>(m_pDlg->m_entries.GetAt(i));
-        m_pDlg->m_entries.RemoveAll();
-        AfxGetApp()->m_pMainWnd = nullptr;
-        m_pDlg.reset();
-    }
-    void Command(UINT nID) { m_pDlg->SendMessage(WM_COMMAND, MAKELONG(nID, BN_CLICKED), 0); }
-    std::string Status(int nRow) { return cp932::ToUtf8(m_pDlg->m_list.GetItemText(nRow, 2).Bytes()); }
-
-    CBoxRecorder m_boxes;
-    CManualTimerService m_timers;
-    CRecordingTrayService m_tray;
-    std::unique_ptr<CMonitorDlg> m_pDlg;
-
-private:
-    std::string m_configDir, m_oldConfig;
-    IModalPresenter* m_pOldPresenter = nullptr;
-    ITimerService* m_pOldTimers = nullptr;
-    ITrayService* m_pOldTray = nullptr;
-};
+// No dialog may open here: the presenter fails the test for any.
+class WindowFaultsTest : public testkit::MainWindowTest {};
 
 // Writing the list stops at the full disk: the framework reports it with the
 // list file's path, the earlier list stays whole, and the program goes on, so
@@ -130,10 +43,10 @@ TEST_F(WindowFaultsTest, FullDiskAtExitKeepsTheEarlierListAndTheProgram) {
         testfiles::FileSizeLimit limit(3000);  // one record fits, two do not
         Command(IDOK);
     }
-    ASSERT_EQ(m_boxes.m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes.m_boxes[0].text, FileFailureText(TXT_AFX_FILE_DISK_FULL, Dir() + "/pelkin.dat"));
-    EXPECT_EQ(m_boxes.m_boxes[0].nType, static_cast<UINT>(MB_ICONSTOP | MB_OK));
-    EXPECT_EQ(m_boxes.m_boxes[0].caption, AfxGetAppName().Bytes());
+    ASSERT_EQ(m_presenter.m_boxes.size(), 1u);
+    EXPECT_EQ(m_presenter.m_boxes[0].text, FileFailureText(TXT_AFX_FILE_DISK_FULL, Dir() + "/pelkin.dat"));
+    EXPECT_EQ(m_presenter.m_boxes[0].nType, static_cast<UINT>(MB_ICONSTOP | MB_OK));
+    EXPECT_EQ(m_presenter.m_boxes[0].caption, AfxGetAppName().Bytes());
     EXPECT_FALSE(m_pDlg->IsModalEnded());
     EXPECT_TRUE(ReadBytes("pelkin.dat") == earlier);
     EXPECT_EQ(List(), std::vector<std::string>{"pelkin.dat"});
@@ -144,7 +57,7 @@ TEST_F(WindowFaultsTest, FullDiskAtExitKeepsTheEarlierListAndTheProgram) {
     std::string saved;
     for (const char* name : {"a", "b", "c"}) saved += Record(std::string("http://") + name + "/", name);
     EXPECT_TRUE(ReadBytes("pelkin.dat") == saved);
-    EXPECT_EQ(m_boxes.m_boxes.size(), 1u);
+    EXPECT_EQ(m_presenter.m_boxes.size(), 1u);
 }
 
 // A folder this user cannot write: the list is not saved, nothing is said,
@@ -160,7 +73,7 @@ TEST_F(WindowFaultsTest, UnwritableFolderAtExitIsSilentAndEnds) {
         delete static_cast<CWatchEntry*>(m_pDlg->m_entries.GetAt(0));
         m_pDlg->m_entries.RemoveAt(0);
         Command(IDOK);
-        const int result = !m_boxes.m_boxes.empty() ? 1 : !m_pDlg->IsModalEnded() ? 2 : 0;
+        const int result = !m_presenter.m_boxes.empty() ? 1 : !m_pDlg->IsModalEnded() ? 2 : 0;
         CloseWindow();
         return result;
     });
@@ -183,11 +96,11 @@ TEST_F(WindowFaultsTest, FullDiskWhileWritingASnapshot) {
         testfiles::FileSizeLimit limit(1000);
         Command(IDC_REFRESH);
     }
-    ASSERT_EQ(m_boxes.m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes.m_boxes[0].text, FileFailureText(TXT_AFX_FILE_DISK_FULL, Dir() + "/big.dat"));
-    EXPECT_EQ(m_boxes.m_boxes[0].nType, static_cast<UINT>(MB_ICONSTOP | MB_OK));
-    EXPECT_EQ(Status(0), "未更新");
-    EXPECT_EQ(Status(1), "未更新");
+    ASSERT_EQ(m_presenter.m_boxes.size(), 1u);
+    EXPECT_EQ(m_presenter.m_boxes[0].text, FileFailureText(TXT_AFX_FILE_DISK_FULL, Dir() + "/big.dat"));
+    EXPECT_EQ(m_presenter.m_boxes[0].nType, static_cast<UINT>(MB_ICONSTOP | MB_OK));
+    EXPECT_EQ(Cell(0, 2), "未更新");
+    EXPECT_EQ(Cell(1, 2), "未更新");
     EXPECT_FALSE(Exists("small.dat"));
     EXPECT_TRUE(ReadBytes("pelkin.dat") == list);
     Command(IDOK);
@@ -229,7 +142,7 @@ TEST_F(WindowFaultsTest, IntervalsAtTheEndsOfTheRange) {
         EXPECT_TRUE(dlg.IsModalEnded());
         CloseWindow();
     }
-    EXPECT_TRUE(m_boxes.m_boxes.empty());
+    EXPECT_TRUE(m_presenter.m_boxes.empty());
 }
 
 }  // namespace

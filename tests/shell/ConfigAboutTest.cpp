@@ -3,37 +3,46 @@
 // item, the ids that open it, and the ways it closes.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QTest>
-#include <QWidget>
 #include <climits>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/ui/App.h"
 #include "platform/ui/Menu.h"
 #include "res/resource.h"
 #include "shell/ConfigDlg.h"
-#include "tests/shell/ShellTestA.h"
+#include "tests/support/InputDriver.h"
+#include "tests/support/MainWindowTest.h"
 
-using namespace shelltest;
+using namespace testkit;
 
 namespace {
 
-class ConfigDialog : public MainWindowTest {
+// The main window, opened as the program opens it.
+class OpenMainWindow : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        if (HasFatalFailure()) return;
+        OpenWindow();
+    }
+};
+
+class ConfigDialog : public OpenMainWindow {
 protected:
     // Opens the dialog on the main window, records the text it shows, runs
     // the action and records what the edit shows afterwards.
     INT_PTR Run(const std::function<void(CConfigDlg&)>& action) {
         m_shown.clear();
         m_after.clear();
-        m_presenter.m_script = [&](CDialog& dlg) {
+        m_presenter.m_scripts.push_back([&](CDialog& dlg) {
             auto& config = dynamic_cast<CConfigDlg&>(dlg);
-            m_shown = WindowText(config.GetDlgItem(IDC_INTERVAL_EDIT));
+            m_shown = TextOf(config.GetDlgItem(IDC_INTERVAL_EDIT));
             action(config);
-            m_after = WindowText(&config.m_editInterval);
-        };
-        CConfigDlg dlg(&m_main);
+            m_after = TextOf(&config.m_editInterval);
+        });
+        CConfigDlg dlg(&Dlg());
         return dlg.DoModal();
     }
     static void TypeAndOk(CConfigDlg& dlg, const std::string& text) {
@@ -48,7 +57,7 @@ protected:
 // digits up to the first other character; no digits give 0; a number beyond
 // 32 bits stops at the nearest limit.
 TEST_F(ConfigDialog, OkStoresTheTypedNumber) {
-    ASSERT_EQ(m_main.m_nInterval, 60) << "the interval of a fresh settings store";
+    ASSERT_EQ(Dlg().m_nInterval, 60) << "the interval of a fresh settings store";
     struct Case {
         std::string text;
         int stored;
@@ -76,10 +85,10 @@ TEST_F(ConfigDialog, OkStoresTheTypedNumber) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("\"" + c.text + "\"");
-        m_main.m_nInterval = 60;
+        Dlg().m_nInterval = 60;
         EXPECT_EQ(Run([&](CConfigDlg& dlg) { TypeAndOk(dlg, c.text); }), IDOK);
         EXPECT_EQ(m_shown, "60");
-        EXPECT_EQ(m_main.m_nInterval, c.stored);
+        EXPECT_EQ(Dlg().m_nInterval, c.stored);
         EXPECT_EQ(m_after, std::to_string(c.stored)) << "OK writes the stored number back into the edit";
     }
 }
@@ -87,11 +96,9 @@ TEST_F(ConfigDialog, OkStoresTheTypedNumber) {
 // Typed for real into the edit; OK and Enter store it, the cancel button,
 // Escape and the close box leave the interval alone.
 TEST_F(ConfigDialog, OnlyOkAndEnterStoreTheText) {
-    auto button = [](int nID) {
-        return [nID](CConfigDlg& dlg) { static_cast<QAbstractButton*>(ControlWidget(dlg, nID))->click(); };
-    };
-    auto key = [](Qt::Key k) {
-        return [k](CConfigDlg& dlg) { QTest::keyClick(ControlWidget(dlg, IDC_INTERVAL_EDIT), k); };
+    auto button = [](int nID) { return [nID](CConfigDlg& dlg) { Click(*dlg.GetDlgItem(nID)); }; };
+    auto key = [](UINT nVirtKey) {
+        return [nVirtKey](CConfigDlg& dlg) { PressKey(*dlg.GetDlgItem(IDC_INTERVAL_EDIT), nVirtKey); };
     };
     struct Case {
         const char* what;
@@ -100,36 +107,36 @@ TEST_F(ConfigDialog, OnlyOkAndEnterStoreTheText) {
         int stored;
     } cases[] = {
         {"OK", button(IDOK), IDOK, 45},
-        {"Enter", key(Qt::Key_Return), IDOK, 45},
+        {"Enter", key(VK_RETURN), IDOK, 45},
         {"cancel button", button(IDCANCEL), IDCANCEL, 60},
-        {"Escape", key(Qt::Key_Escape), IDCANCEL, 60},
-        {"close box", [](CConfigDlg& dlg) { WidgetOf(dlg.m_hWnd)->close(); }, IDCANCEL, 60},
+        {"Escape", key(VK_ESCAPE), IDCANCEL, 60},
+        {"close box", [](CConfigDlg& dlg) { ClickCloseBox(dlg); }, IDCANCEL, 60},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_main.m_nInterval = 60;
+        Dlg().m_nInterval = 60;
         INT_PTR result = Run([&](CConfigDlg& dlg) {
-            QWidget* edit = ControlWidget(dlg, IDC_INTERVAL_EDIT);
+            CWnd* edit = dlg.GetDlgItem(IDC_INTERVAL_EDIT);
             ASSERT_NE(edit, nullptr);
-            edit->setFocus();
-            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(edit, "45");
-            ASSERT_EQ(WindowText(&dlg.m_editInterval), "45");
+            edit->SetFocus();
+            PressKey(*edit, 'A', kControl);
+            TypeText(*edit, "45");
+            ASSERT_EQ(TextOf(&dlg.m_editInterval), "45");
             c.close(dlg);
         });
         EXPECT_EQ(result, c.result);
-        EXPECT_EQ(m_main.m_nInterval, c.stored);
+        EXPECT_EQ(Dlg().m_nInterval, c.stored);
     }
 }
 
 // The dialog shows the interval as it is when it opens, in "%d" form.
 TEST_F(ConfigDialog, ShowsTheCurrentInterval) {
     for (int n : {-5, 0, 3600}) {
-        m_main.m_nInterval = n;
+        Dlg().m_nInterval = n;
         Run([](CConfigDlg& dlg) { dlg.SendMessage(WM_COMMAND, IDCANCEL, 0); });
         EXPECT_EQ(m_shown, std::to_string(n));
     }
-    m_main.m_nInterval = 60;
+    Dlg().m_nInterval = 60;
     Run([](CConfigDlg& dlg) { TypeAndOk(dlg, "  +90x"); });
     Run([](CConfigDlg& dlg) { dlg.SendMessage(WM_COMMAND, IDCANCEL, 0); });
     EXPECT_EQ(m_shown, "90") << "the value entered before, the next time";
@@ -141,13 +148,14 @@ TEST_F(ConfigDialog, ShowsTheCurrentInterval) {
 TEST_F(ConfigDialog, TheArrowsStepTheNumberBetween0And100) {
     auto click = [](bool bUp) {
         return [bUp](CConfigDlg& dlg) {
-            QWidget* spin = ControlWidget(dlg, IDC_INTERVAL_SPIN);
-            QTest::mouseClick(spin, Qt::LeftButton, Qt::NoModifier,
-                              QPoint(spin->width() / 2, bUp ? spin->height() / 4 : spin->height() * 3 / 4));
+            CWnd* spin = dlg.GetDlgItem(IDC_INTERVAL_SPIN);
+            CRect rc;
+            spin->GetClientRect(rc);
+            Click(*spin, POINT{rc.Width() / 2, bUp ? rc.Height() / 4 : rc.Height() * 3 / 4});
         };
     };
-    auto key = [](Qt::Key k) {
-        return [k](CConfigDlg& dlg) { QTest::keyClick(ControlWidget(dlg, IDC_INTERVAL_EDIT), k); };
+    auto key = [](UINT nVirtKey) {
+        return [nVirtKey](CConfigDlg& dlg) { PressKey(*dlg.GetDlgItem(IDC_INTERVAL_EDIT), nVirtKey); };
     };
     struct Case {
         const char* what;
@@ -157,27 +165,27 @@ TEST_F(ConfigDialog, TheArrowsStepTheNumberBetween0And100) {
     } cases[] = {
         {"up arrow", 60, click(true), 59},    {"down arrow", 60, click(false), 61},
         {"up arrow at 0", 0, click(true), 0}, {"down arrow at 100", 100, click(false), 100},
-        {"Up key", 60, key(Qt::Key_Up), 59},  {"Down key", 60, key(Qt::Key_Down), 61},
+        {"Up key", 60, key(VK_UP), 59},       {"Down key", 60, key(VK_DOWN), 61},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_main.m_nInterval = c.start;
+        Dlg().m_nInterval = c.start;
         std::string stepped;
         EXPECT_EQ(Run([&](CConfigDlg& dlg) {
                       c.step(dlg);
-                      stepped = WindowText(&dlg.m_editInterval);
+                      stepped = TextOf(&dlg.m_editInterval);
                       dlg.SendMessage(WM_COMMAND, IDOK, 0);
                   }),
                   IDOK);
         EXPECT_EQ(stepped, std::to_string(c.stored));
-        EXPECT_EQ(m_main.m_nInterval, c.stored);
+        EXPECT_EQ(Dlg().m_nInterval, c.stored);
     }
 }
 
-class AboutBox : public MainWindowTest {};
+class AboutBox : public OpenMainWindow {};
 
 TEST_F(AboutBox, TheSystemMenuEndsWithASeparatorAndTheAboutItem) {
-    CMenu* pMenu = m_main.GetSystemMenu(FALSE);
+    CMenu* pMenu = Dlg().GetSystemMenu(FALSE);
     ASSERT_NE(pMenu, nullptr);
     const UINT n = pMenu->GetMenuItemCount();
     ASSERT_GE(n, 2U);
@@ -195,23 +203,24 @@ TEST_F(AboutBox, TheSystemMenuEndsWithASeparatorAndTheAboutItem) {
 // default handling, which minimises for SC_MINIMIZE and ends the main window
 // for SC_CLOSE.
 TEST_F(AboutBox, SystemCommands16To31OpenIt) {
+    m_presenter.m_anyDialog = PressOnly(IDCANCEL);
     for (UINT nID = 16; nID <= 31; ++nID) {
-        m_presenter.m_dialogs.clear();
-        m_main.SendMessage(WM_SYSCOMMAND, nID, 0);
-        EXPECT_EQ(m_presenter.m_dialogs, std::vector<UINT>{IDD_ABOUT}) << nID;
+        m_presenter.m_dialogsRun.clear();
+        Dlg().SendMessage(WM_SYSCOMMAND, nID, 0);
+        EXPECT_EQ(m_presenter.m_dialogsRun, std::vector<UINT>{IDD_ABOUT}) << nID;
     }
     for (UINT nID : {0U, 1U, 15U, 32U, 33U, 0x110U, static_cast<UINT>(SC_MOVE), static_cast<UINT>(SC_RESTORE)}) {
-        m_presenter.m_dialogs.clear();
-        m_main.SendMessage(WM_SYSCOMMAND, nID, 0);
-        EXPECT_TRUE(m_presenter.m_dialogs.empty()) << nID;
-        EXPECT_FALSE(m_main.IsModalEnded()) << nID;
+        m_presenter.m_dialogsRun.clear();
+        Dlg().SendMessage(WM_SYSCOMMAND, nID, 0);
+        EXPECT_TRUE(m_presenter.m_dialogsRun.empty()) << nID;
+        EXPECT_FALSE(Dlg().IsModalEnded()) << nID;
     }
-    m_main.SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    EXPECT_TRUE(m_main.IsIconic());
-    EXPECT_TRUE(m_presenter.m_dialogs.empty());
-    m_main.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
-    EXPECT_TRUE(m_main.IsModalEnded());
-    EXPECT_TRUE(m_presenter.m_dialogs.empty());
+    Dlg().SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(Dlg().IsIconic());
+    EXPECT_TRUE(m_presenter.m_dialogsRun.empty());
+    Dlg().SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(Dlg().IsModalEnded());
+    EXPECT_TRUE(m_presenter.m_dialogsRun.empty());
 }
 
 // The About box ends on OK, Escape and the close box, and does nothing else:
@@ -222,22 +231,22 @@ TEST_F(AboutBox, ClosesOnOkEscapeAndTheCloseBox) {
         std::function<void(CDialog&)> close;
         INT_PTR result;
     } cases[] = {
-        {"OK", [](CDialog& dlg) { static_cast<QAbstractButton*>(ControlWidget(dlg, IDOK))->click(); }, IDOK},
-        {"Enter", [](CDialog& dlg) { QTest::keyClick(WidgetOf(dlg.m_hWnd), Qt::Key_Return); }, IDOK},
-        {"Escape", [](CDialog& dlg) { QTest::keyClick(WidgetOf(dlg.m_hWnd), Qt::Key_Escape); }, IDCANCEL},
-        {"close box", [](CDialog& dlg) { WidgetOf(dlg.m_hWnd)->close(); }, IDCANCEL},
+        {"OK", [](CDialog& dlg) { Click(*dlg.GetDlgItem(IDOK)); }, IDOK},
+        {"Enter", [](CDialog& dlg) { PressKey(dlg, VK_RETURN); }, IDOK},
+        {"Escape", [](CDialog& dlg) { PressKey(dlg, VK_ESCAPE); }, IDCANCEL},
+        {"close box", [](CDialog& dlg) { ClickCloseBox(dlg); }, IDCANCEL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_presenter.m_results.clear();
-        m_presenter.m_script = [&](CDialog& dlg) {
-            EXPECT_FALSE(m_main.IsWindowEnabled()) << "the main window is disabled while it runs";
+        m_presenter.m_scripts.push_back([&](CDialog& dlg) {
+            EXPECT_FALSE(Dlg().IsWindowEnabled()) << "the main window is disabled while it runs";
             c.close(dlg);
-        };
-        m_main.SendMessage(WM_SYSCOMMAND, IDM_ABOUT, 0);
+        });
+        Dlg().SendMessage(WM_SYSCOMMAND, IDM_ABOUT, 0);
         EXPECT_EQ(m_presenter.m_results, std::vector<INT_PTR>{c.result});
-        EXPECT_TRUE(m_main.IsWindowEnabled());
-        EXPECT_FALSE(m_main.IsModalEnded());
+        EXPECT_TRUE(Dlg().IsWindowEnabled());
+        EXPECT_FALSE(Dlg().IsModalEnded());
         EXPECT_TRUE(m_presenter.m_boxes.empty());
     }
 }

@@ -1,20 +1,18 @@
 // Editing the watch list from the main window: New, Edit and Delete, with
 // the entry dialog played by the scripted presenter and the pages served on
 // 127.0.0.1. Rows and entries must stay in step through every command.
-#include <QApplication>
-#include <QClipboard>
-#include <QLineEdit>
-#include <QTest>
 #include <gtest/gtest.h>
 
+#include "platform/ui/App.h"
 #include "shell/UrlEntryDlg.h"
-#include "tests/shell/ShellFixture.h"
-#include "tests/ui/DialogTestUtil.h"
+#include "tests/support/InputDriver.h"
+#include "tests/support/MainWindowTest.h"
 
-namespace shellfixture {
+using namespace testkit;
+
 namespace {
 
-class MonitorDlgEdit : public ShellTest {
+class MonitorDlgEdit : public MainWindowTest {
 protected:
     const std::string kFetchFailed = "指定されたURLのデータは取得できませんでした";
     // A port on which nothing listens.
@@ -25,10 +23,10 @@ TEST_F(MonitorDlgEdit, NewOkAddsTheRowAndTheEntryAndFetchesTheBaseline) {
     m_server.SetPage("/news", "line1\nline2");
     CMonitorDlg& dlg = OpenWindow();
     std::string shownName = "?", shownUrl = "?";
-    m_presenter.m_dialogs.push_back([&](CDialog& entry) {
+    m_presenter.m_scripts.push_back([&](CDialog& entry) {
         shownName = TextOf(entry, IDC_NAME_EDIT);
         shownUrl = TextOf(entry, IDC_URL_EDIT);
-        return TypeEntry("ニュース", m_server.Url("/news"))(entry);
+        TypeEntry("ニュース", m_server.Url("/news"))(entry);
     });
 
     Command(IDC_NEW);
@@ -56,7 +54,7 @@ TEST_F(MonitorDlgEdit, NewAfterLoadedRowsAppendsAndSelectsTheNewRow) {
     m_server.SetPage("/x", "x");
     WriteBytes("pelkin.dat", ListRecord("a", "http://127.0.0.1:1/a") + ListRecord("b", "http://127.0.0.1:1/b"));
     CMonitorDlg& dlg = OpenWindow();
-    m_presenter.m_dialogs.push_back(TypeEntry("c", m_server.Url("/x")));
+    m_presenter.m_scripts.push_back(TypeEntry("c", m_server.Url("/x")));
     Command(IDC_NEW);
     ASSERT_EQ(Rows(), 3);
     ExpectRowsInStep();
@@ -67,7 +65,7 @@ TEST_F(MonitorDlgEdit, NewAfterLoadedRowsAppendsAndSelectsTheNewRow) {
 
 TEST_F(MonitorDlgEdit, NewWithAFailingUrlShowsErrorKeepsTheEntryAndSavesItAtTheExit) {
     CMonitorDlg& dlg = OpenWindow();
-    m_presenter.m_dialogs.push_back(TypeEntry("dead", kDeadUrl));
+    m_presenter.m_scripts.push_back(TypeEntry("dead", kDeadUrl));
     // The box comes once the row and the entry are complete.
     int rowsAtBox = -1, entriesAtBox = -1;
     std::string statusAtBox;
@@ -79,8 +77,8 @@ TEST_F(MonitorDlgEdit, NewWithAFailingUrlShowsErrorKeepsTheEntryAndSavesItAtTheE
     Command(IDC_NEW);
 
     ASSERT_EQ(m_presenter.m_boxes.size(), 1U);
-    EXPECT_EQ(m_presenter.m_boxes[0].text, kFetchFailed);
-    EXPECT_EQ(m_presenter.m_boxes[0].caption, "エラー");
+    EXPECT_EQ(m_presenter.m_boxes[0].text, Cp(kFetchFailed));
+    EXPECT_EQ(m_presenter.m_boxes[0].caption, Cp("エラー"));
     EXPECT_EQ(m_presenter.m_boxes[0].nType, MB_OK);
     EXPECT_EQ(m_presenter.m_boxes[0].hOwner, dlg.m_hWnd);
     EXPECT_EQ(rowsAtBox, 1);
@@ -97,10 +95,10 @@ TEST_F(MonitorDlgEdit, NewCancelChangesNothing) {
     m_server.SetPage("/x", "x");
     WriteBytes("pelkin.dat", ListRecord("a", m_server.Url("/x")));
     CMonitorDlg& dlg = OpenWindow();
-    m_presenter.m_dialogs.push_back([&](CDialog& entry) {
+    m_presenter.m_scripts.push_back([&](CDialog& entry) {
         SetTextOf(entry, IDC_NAME_EDIT, "typed");
         SetTextOf(entry, IDC_URL_EDIT, m_server.Url("/x"));
-        return Press(entry, IDCANCEL);
+        Press(entry, IDCANCEL);
     });
     Command(IDC_NEW);
     EXPECT_EQ(Rows(), 1);
@@ -134,10 +132,10 @@ TEST_F(MonitorDlgEdit, EditOkWithoutAChangeClearsTheStatusAndTheFlagAndFetchesAg
         OpenWindow();
         SetStatus(1, "更新有り");
         std::string shownName, shownUrl;
-        m_presenter.m_dialogs.push_back([&](CDialog& entry) {
+        m_presenter.m_scripts.push_back([&](CDialog& entry) {
             shownName = TextOf(entry, IDC_NAME_EDIT);
             shownUrl = TextOf(entry, IDC_URL_EDIT);
-            return Press(entry, IDOK);
+            Press(entry, IDOK);
         });
 
         Dlg().EditEntry(1);
@@ -152,8 +150,8 @@ TEST_F(MonitorDlgEdit, EditOkWithoutAChangeClearsTheStatusAndTheFlagAndFetchesAg
         EXPECT_EQ(ReadBytes("two.htc"), c.bPageThere ? "new text" : "old text");
         ASSERT_EQ(m_presenter.m_boxes.size(), c.nBoxes);
         if (c.nBoxes) {
-            EXPECT_EQ(m_presenter.m_boxes[0].text, kFetchFailed);
-            EXPECT_EQ(m_presenter.m_boxes[0].caption, "エラー");
+            EXPECT_EQ(m_presenter.m_boxes[0].text, Cp(kFetchFailed));
+            EXPECT_EQ(m_presenter.m_boxes[0].caption, Cp("エラー"));
         }
         Command(IDOK);
         EXPECT_EQ(ReadBytes("pelkin.dat"), ListRecord("one", "http://127.0.0.1:1/1") + ListRecord("two", url, 0));
@@ -168,7 +166,7 @@ TEST_F(MonitorDlgEdit, EditWithANewNameFetchesUnderItAndLeavesTheOldFiles) {
     WriteBytes("old.htc", "baseline");
     WriteBytes("old.dat", "fresh");
     OpenWindow();
-    m_presenter.m_dialogs.push_back(TypeEntry("新しい", m_server.Url("/p")));
+    m_presenter.m_scripts.push_back(TypeEntry("新しい", m_server.Url("/p")));
     Dlg().EditEntry(0);
     EXPECT_EQ(Cell(0, 0), "新しい");
     ExpectRowsInStep();
@@ -182,9 +180,9 @@ TEST_F(MonitorDlgEdit, EditCancelChangesNothing) {
     WriteBytes("pelkin.dat", ListRecord("one", m_server.Url("/p"), 1));
     OpenWindow();
     SetStatus(0, "エラー");
-    m_presenter.m_dialogs.push_back([&](CDialog& entry) {
+    m_presenter.m_scripts.push_back([&](CDialog& entry) {
         SetTextOf(entry, IDC_NAME_EDIT, "changed");
-        return Press(entry, IDCANCEL);
+        Press(entry, IDCANCEL);
     });
     Dlg().EditEntry(0);
     EXPECT_EQ(Cell(0, 0), "one");
@@ -239,8 +237,8 @@ TEST_F(MonitorDlgEdit, DeleteWithNoSelectionWarnsAndDeletesNothing) {
 
     ASSERT_EQ(m_presenter.m_boxes.size(), 2U);
     for (const auto& box : m_presenter.m_boxes) {
-        EXPECT_EQ(box.text, "削除する項目を選択してください");
-        EXPECT_EQ(box.caption, "警告");
+        EXPECT_EQ(box.text, Cp("削除する項目を選択してください"));
+        EXPECT_EQ(box.caption, Cp("警告"));
         EXPECT_EQ(box.nType, MB_OK);
         EXPECT_EQ(box.hOwner, dlg.m_hWnd);
     }
@@ -250,39 +248,37 @@ TEST_F(MonitorDlgEdit, DeleteWithNoSelectionWarnsAndDeletesNothing) {
 // file holds, never splitting a double-byte character, so the row and the
 // record show the same text.
 TEST_F(MonitorDlgEdit, TheEntryBoxesTakeAtMost1023Bytes) {
+    auto repeat = [](const std::string& utf8, int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += utf8;
+        return s;
+    };
     struct Case {
         const char* name;
-        QString pasted;
-        std::string kept;  // UTF-8
+        std::string pasted;  // UTF-8
+        std::string kept;    // UTF-8
     } cases[] = {
-        {"ASCII", QString(1500, 'n'), std::string(1023, 'n')},
-        {"exactly 1023 bytes", QString(1023, 'n'), std::string(1023, 'n')},
-        {"a double-byte character across the limit", QString(1022, 'n') + QString::fromUtf8("あい"),
-         std::string(1022, 'n')},
-        {"double-byte characters up to the limit", QString(511, QChar(0x3042)) + "xy",
-         [] {
-             std::string s;
-             for (int i = 0; i < 511; ++i) s += "あ";
-             return s + "x";
-         }()},
+        {"ASCII", std::string(1500, 'n'), std::string(1023, 'n')},
+        {"exactly 1023 bytes", std::string(1023, 'n'), std::string(1023, 'n')},
+        {"a double-byte character across the limit", std::string(1022, 'n') + "あい", std::string(1022, 'n')},
+        {"double-byte characters up to the limit", repeat("あ", 511) + "xy", repeat("あ", 511) + "x"},
     };
     // Pasted over the whole box, as a user replaces its text.
-    auto paste = [](CDialog& dlg, int nID, const QString& text) {
-        auto* edit = qobject_cast<QLineEdit*>(ControlOf(dlg, nID));
+    auto paste = [](CDialog& dlg, int nID, const std::string& text) {
+        CWnd* edit = dlg.GetDlgItem(nID);
         ASSERT_NE(edit, nullptr);
-        edit->setFocus();
-        edit->selectAll();
-        QApplication::clipboard()->setText(text);
-        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        edit->SetFocus();
+        PressKey(*edit, 'A', kControl);
+        PasteText(*edit, text);
     };
     const std::string prefix = "http://127.0.0.1:1/";
     OpenWindow();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_presenter.m_dialogs.push_back([&](CDialog& dlg) {
+        m_presenter.m_scripts.push_back([&](CDialog& dlg) {
             paste(dlg, IDC_NAME_EDIT, c.pasted);
-            paste(dlg, IDC_URL_EDIT, QString::fromStdString(prefix) + QString(1500, 'u'));
-            return Press(dlg, IDOK);
+            paste(dlg, IDC_URL_EDIT, prefix + std::string(1500, 'u'));
+            Press(dlg, IDOK);
         });
         Command(IDC_NEW);
         int i = Rows() - 1;
@@ -295,4 +291,3 @@ TEST_F(MonitorDlgEdit, TheEntryBoxesTakeAtMost1023Bytes) {
 }
 
 }  // namespace
-}  // namespace shellfixture

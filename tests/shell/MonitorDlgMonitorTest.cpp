@@ -2,23 +2,26 @@
 // Refresh, and the tray's callback and menu commands, walked through the
 // states of the window, the tray icon and the timer with the recording tray
 // and timers that fire when told.
-#include <climits>
-#include <cstring>
 #include <gtest/gtest.h>
 
-#include "tests/shell/ShellFixture.h"
+#include <climits>
+#include <cstring>
 
-namespace shellfixture {
+#include "platform/ui/App.h"
+#include "tests/support/MainWindowTest.h"
+
+using namespace testkit;
+
 namespace {
 
 const char kNoNews[] = "zandowa(更新情報無し)";
 const char kUpdated[] = "zandowa(更新情報有り)";
 
-class MonitorDlgMonitor : public ShellTest {
+class MonitorDlgMonitor : public MainWindowTest {
 protected:
     // An entry added through the entry dialog, so its baseline is on disk.
     void AddEntry(const std::string& name, const std::string& url) {
-        m_presenter.m_dialogs.push_back(TypeEntry(name, url));
+        m_presenter.m_scripts.push_back(TypeEntry(name, url));
         Command(IDC_NEW);
     }
     void ExpectTrayCall(size_t i, DWORD dwMessage, UINT uFlags, UINT nIcon, const char* tip) {
@@ -33,15 +36,15 @@ protected:
         EXPECT_EQ(d.hIcon, ResourceIcon(nIcon)) << "call " << i;
         EXPECT_EQ(Utf8(d.szTip), tip) << "call " << i;
     }
-    void ExpectNoBox() { EXPECT_TRUE(m_presenter.m_boxes.empty()) << m_presenter.m_boxes[0].text; }
+    void ExpectNoBox() { EXPECT_TRUE(m_presenter.m_boxes.empty()) << Utf8(m_presenter.m_boxes[0].text); }
 };
 
 TEST_F(MonitorDlgMonitor, StartWithAnEmptyListOnlyShowsTheErrorBox) {
     CMonitorDlg& dlg = OpenWindow();
     Command(IDC_START);
     ASSERT_EQ(m_presenter.m_boxes.size(), 1U);
-    EXPECT_EQ(m_presenter.m_boxes[0].text, "チェックするURLを登録してください");
-    EXPECT_EQ(m_presenter.m_boxes[0].caption, "エラー");
+    EXPECT_EQ(m_presenter.m_boxes[0].text, Cp("チェックするURLを登録してください"));
+    EXPECT_EQ(m_presenter.m_boxes[0].caption, Cp("エラー"));
     EXPECT_EQ(m_presenter.m_boxes[0].nType, MB_OK);
     EXPECT_EQ(m_presenter.m_boxes[0].hOwner, dlg.m_hWnd);
     EXPECT_TRUE(dlg.IsWindowVisible());
@@ -62,7 +65,7 @@ TEST_F(MonitorDlgMonitor, StartAfterEveryEntryWasDeletedShowsTheBoxAndKeepsTheTi
 
     Command(IDC_START);
     ASSERT_EQ(m_presenter.m_boxes.size(), 1U);
-    EXPECT_EQ(m_presenter.m_boxes[0].text, "チェックするURLを登録してください");
+    EXPECT_EQ(m_presenter.m_boxes[0].text, Cp("チェックするURLを登録してください"));
     EXPECT_TRUE(dlg.IsWindowVisible());
     EXPECT_EQ(m_tray.m_calls.size(), nCalls);
     EXPECT_EQ(CheckTimer(), 60000U);
@@ -107,7 +110,7 @@ TEST_F(MonitorDlgMonitor, TheStateTableWalkedFromStartToExitFromTheMenu) {
     // waits for the next arming, and the icon comes back as the pass left it.
     bool bVisibleInDialog = true;
     std::string shown;
-    m_presenter.m_dialogs.push_back([&](CDialog& config) {
+    m_presenter.m_scripts.push_back([&](CDialog& config) {
         shown = TextOf(config, IDC_INTERVAL_EDIT);
         bVisibleInDialog = dlg.IsWindowVisible();
         EXPECT_EQ(m_tray.m_calls.size(), 2U);
@@ -115,7 +118,7 @@ TEST_F(MonitorDlgMonitor, TheStateTableWalkedFromStartToExitFromTheMenu) {
         m_server.SetPage("/p", "v2");
         EXPECT_TRUE(FireCheckTimer());
         SetTextOf(config, IDC_INTERVAL_EDIT, "30");
-        return Press(config, IDOK);
+        Press(config, IDOK);
     });
     m_presenter.m_menuAnswers.push_back(ID_TRAY_CONFIG);
     EXPECT_EQ(TrayMouse(WM_RBUTTONUP), 1);
@@ -158,12 +161,12 @@ TEST_F(MonitorDlgMonitor, TheStateTableWalkedFromStartToExitFromTheMenu) {
     TrayMouse(WM_LBUTTONDBLCLK);
     StoreInterval(77);  // changed behind the program's back, to see that it writes nothing
     bool bEnabledInDialog = true;
-    m_presenter.m_dialogs.push_back([&](CDialog& config) {
+    m_presenter.m_scripts.push_back([&](CDialog& config) {
         shown = TextOf(config, IDC_INTERVAL_EDIT);
         bVisibleInDialog = dlg.IsWindowVisible();
         bEnabledInDialog = dlg.IsWindowEnabled();
         SetTextOf(config, IDC_INTERVAL_EDIT, "99");
-        return Press(config, IDCANCEL);
+        Press(config, IDCANCEL);
     });
     m_presenter.m_menuAnswers.push_back(ID_TRAY_CONFIG);
     TrayMouse(WM_RBUTTONUP);
@@ -202,9 +205,9 @@ TEST_F(MonitorDlgMonitor, TheStateTableWalkedFromStartToExitFromTheMenu) {
     EXPECT_EQ(LastTrayCall().data.uFlags, 0U);
     EXPECT_FALSE(CheckTimer());
     EXPECT_EQ(ReadBytes("pelkin.dat"), ListRecord("p", m_server.Url("/p"), 1));
-    EXPECT_EQ(m_presenter.m_nMenus, 5);
+    EXPECT_EQ(m_presenter.m_menus.size(), 5U);
     ExpectNoBox();
-    EXPECT_TRUE(m_presenter.m_dialogs.empty());
+    EXPECT_TRUE(m_presenter.m_scripts.empty());
 }
 
 // When the notification area refuses the icon, a hidden window could not be
@@ -214,7 +217,7 @@ TEST_F(MonitorDlgMonitor, ARefusedIconLeavesTheWindowShownWhileTheTimerRuns) {
     m_server.SetPage("/p", "v1");
     CMonitorDlg& dlg = OpenWindow();
     AddEntry("p", m_server.Url("/p"));
-    m_tray.m_bAnswer = FALSE;
+    m_tray.m_bRefuse = true;
 
     Command(IDC_START);
     ASSERT_EQ(m_tray.m_calls.size(), 1U);
@@ -397,8 +400,8 @@ TEST_F(MonitorDlgMonitor, ATimedTickThatCannotWriteItsSnapshotLeavesTheTimerStop
     ASSERT_EQ(m_presenter.m_boxes.size(), 1U);
     const auto& box = m_presenter.m_boxes[0];
     EXPECT_EQ(box.nType, MB_ICONSTOP | MB_OK);
-    EXPECT_NE(box.text.find("ﾃﾞｨｽｸがいっぱいになりました。"), std::string::npos) << box.text;
-    EXPECT_EQ(box.caption, Utf8(AfxGetAppName().Bytes()));
+    EXPECT_NE(Utf8(box.text).find("ﾃﾞｨｽｸがいっぱいになりました。"), std::string::npos) << Utf8(box.text);
+    EXPECT_EQ(box.caption, AfxGetAppName().Bytes());
     EXPECT_FALSE(CheckTimer());
     // The pass ended at the failing entry: the next one was not compared.
     EXPECT_EQ(Cell(0, 2), "未更新");
@@ -419,4 +422,3 @@ TEST_F(MonitorDlgMonitor, ATimedTickThatCannotWriteItsSnapshotLeavesTheTimerStop
 }
 
 }  // namespace
-}  // namespace shellfixture

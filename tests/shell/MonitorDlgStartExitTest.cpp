@@ -1,18 +1,19 @@
 // The main window's start (settings store, list file) and its one exit path,
 // reached every way the user can leave the program.
-#include <QApplication>
-#include <QTest>
-#include <sys/stat.h>
-#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
-#include "tests/shell/ShellFixture.h"
-#include "tests/ui/DialogTestUtil.h"
+#include <functional>
 
-namespace shellfixture {
+#include "platform/ui/App.h"
+#include "tests/support/InputDriver.h"
+#include "tests/support/MainWindowTest.h"
+
+using namespace testkit;
+
 namespace {
 
-class MonitorDlgStart : public ShellTest {};
+class MonitorDlgStart : public MainWindowTest {};
 
 TEST_F(MonitorDlgStart, WithoutListFileOrKeyTheListIsEmptyAndTheKeyIsCreatedWith60) {
     ASSERT_FALSE(StoredInterval());
@@ -71,7 +72,7 @@ TEST_F(MonitorDlgStart, AListFileGivesNotUpdatedRowsWithTheLastSelectedAndFetche
 // The ways out of the program, with monitoring started or not: each saves
 // the list file anew, stops the check timer, takes the icon out of the tray
 // and ends the dialog with IDOK.
-class MonitorDlgExit : public ShellTest {
+class MonitorDlgExit : public MainWindowTest {
 protected:
     struct Way {
         const char* name;
@@ -85,16 +86,15 @@ protected:
             {"the system menu's Close", [](MonitorDlgExit& t) { t.Dlg().SendMessage(WM_SYSCOMMAND, SC_CLOSE); }},
             {"Escape",
              [](MonitorDlgExit& t) {
-                 QWidget* w = WidgetOf(t.Dlg().m_hWnd);
-                 Activate(w);
-                 QTest::keyClick(ControlOf(t.Dlg(), IDC_WATCH_LIST), Qt::Key_Escape);
+                 Activate(t.Dlg());
+                 PressKey(*t.Dlg().GetDlgItem(IDC_WATCH_LIST), VK_ESCAPE);
              }},
             {"Enter in the list",
              [](MonitorDlgExit& t) {
-                 Activate(WidgetOf(t.Dlg().m_hWnd));
-                 QWidget* list = ControlOf(t.Dlg(), IDC_WATCH_LIST);
-                 list->setFocus(Qt::TabFocusReason);
-                 QTest::keyClick(list, Qt::Key_Return);
+                 Activate(t.Dlg());
+                 CWnd* list = t.Dlg().GetDlgItem(IDC_WATCH_LIST);
+                 list->SetFocus();
+                 PressKey(*list, VK_RETURN);
              }},
             {"the tray menu's 終了(&X)",
              [](MonitorDlgExit& t) {
@@ -108,7 +108,7 @@ protected:
         WriteBytes("pelkin.dat", ListRecord("p", m_server.Url("/p")) + ListRecord("q", m_server.Url("/p")));
         OpenWindow();
         // An entry added during the run: the file must be written anew.
-        m_presenter.m_dialogs.push_back(TypeEntry("新", m_server.Url("/p")));
+        m_presenter.m_scripts.push_back(TypeEntry("新", m_server.Url("/p")));
         Command(IDC_NEW);
         if (bStarted) {
             Command(IDC_START);
@@ -173,9 +173,9 @@ TEST_F(MonitorDlgExit, AFailedWriteStopsTheExitWhichALaterExitRunsAgainInFull) {
     }
     ASSERT_EQ(m_presenter.m_boxes.size(), 1U);
     const auto& box = m_presenter.m_boxes[0];
-    EXPECT_NE(box.text.find("ﾃﾞｨｽｸがいっぱいになりました"), std::string::npos) << box.text;
+    EXPECT_NE(Utf8(box.text).find("ﾃﾞｨｽｸがいっぱいになりました"), std::string::npos) << Utf8(box.text);
     EXPECT_EQ(box.nType, MB_ICONSTOP | MB_OK);
-    EXPECT_EQ(box.caption, Utf8(AfxGetAppName().Bytes()));
+    EXPECT_EQ(box.caption, AfxGetAppName().Bytes());
     EXPECT_EQ(box.hOwner, Dlg().m_hWnd);
     // The program goes on in the state it had.
     EXPECT_FALSE(Dlg().IsModalEnded());
@@ -194,4 +194,3 @@ TEST_F(MonitorDlgExit, AFailedWriteStopsTheExitWhichALaterExitRunsAgainInFull) {
 }
 
 }  // namespace
-}  // namespace shellfixture

@@ -4,7 +4,6 @@
 // messages the tray reports.
 #include <gtest/gtest.h>
 
-#include <QCursor>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -14,9 +13,13 @@
 #include "platform/ui/Icon.h"
 #include "res/resource.h"
 #include "shell/TrayIcon.h"
-#include "tests/shell/ShellTestA.h"
+#include "tests/support/DesktopTray.h"
+#include "tests/support/InputDriver.h"
+#include "tests/support/ScriptedPresenter.h"
+#include "tests/support/TestWindow.h"
+#include "tests/support/Texts.h"
 
-using namespace shelltest;
+using namespace testkit;
 
 namespace {
 
@@ -89,11 +92,9 @@ protected:
         }
     }
 
-    CShellTrayService m_tray;
-    ScopedTray m_trayScope{&m_tray};
+    CDesktopTray m_tray;
     CScriptedPresenter m_presenter;
-    coretest::ScopedPresenter m_presenterScope{&m_presenter};
-    coretest::Window<COwner> m_owner;
+    Window<COwner> m_owner;
 };
 
 TEST_F(TrayIconTest, AddToTraySendsTheWholeRecordAndFollowsTheShellsAnswer) {
@@ -341,7 +342,7 @@ TEST_F(TrayIconTest, CallbackCases) {
         {"middle button released", IDR_TRAY_MENU, WM_MBUTTONUP, 1, Nothing},
         {"mouse move", IDR_TRAY_MENU, WM_MOUSEMOVE, 1, Nothing},
     };
-    QCursor::setPos(321, 123);
+    MoveCursor(321, 123);
     POINT cursor;
     ASSERT_TRUE(GetCursorPos(&cursor));
     for (const Case& c : cases) {
@@ -394,7 +395,7 @@ TEST_F(TrayIconTest, AChosenMenuItemReachesTheOwnerAsItsCommand) {
         CProbeTray tray;
         BringTo(tray, Shown);
         m_owner.wnd().m_log.clear();
-        m_presenter.m_nMenuAnswer = nAnswer;
+        m_presenter.m_menuAnswers = {nAnswer};
         EXPECT_EQ(tray.OnTrayMessage(IDR_TRAY_MENU, WM_RBUTTONUP), 1);
         EXPECT_EQ(m_owner.wnd().m_log, nAnswer ? std::vector<UINT>{nAnswer} : std::vector<UINT>{}) << nAnswer;
     }

@@ -4,27 +4,21 @@
 // the window that holds it.
 #include <gtest/gtest.h>
 
-#include <QAbstractScrollArea>
-#include <QApplication>
-#include <QHeaderView>
-#include <QImage>
-#include <QPainter>
-#include <QScrollBar>
-#include <QTest>
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/WatchEntry.h"
 #include "platform/ui/Dc.h"
-#include "platform/ui/qt/Dc.h"
-#include "platform/ui/qt/Widgets.h"
 #include "res/Texts.h"
 #include "res/resource.h"
 #include "shell/WatchListCtrl.h"
-#include "tests/shell/ShellTestA.h"
+#include "tests/support/InputDriver.h"
+#include "tests/support/MainWindowTest.h"
+#include "tests/support/Pictures.h"
 
-using namespace shelltest;
+using namespace testkit;
 
 namespace {
 
@@ -49,24 +43,24 @@ protected:
     }
 };
 
-QColor Color(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+const COLORREF kMagenta = RGB(255, 0, 255);
 
 // One row drawn by DrawItem onto an image, with the device context as it was
 // afterwards.
 struct Drawn {
-    QImage image;
+    Image image;
     COLORREF textColor;
     int bkMode;
     COLORREF bkColor;
 };
 
-// The leftmost and rightmost columns of pixels that differ from the
+// The leftmost and rightmost columns left of x1 whose pixels differ from the
 // background; {-1, -1} when there are none.
-std::pair<int, int> InkRange(const QImage& image, QColor background) {
+std::pair<int, int> InkRange(const Image& image, COLORREF background, int x1) {
     int lo = -1, hi = -1;
-    for (int x = 0; x < image.width(); ++x)
-        for (int y = 0; y < image.height(); ++y)
-            if (QColor(image.pixel(x, y)) != background) {
+    for (int x = 0; x < std::min(x1, image.width); ++x)
+        for (int y = 0; y < image.height; ++y)
+            if (image.At(x, y) != background) {
                 if (lo < 0) lo = x;
                 hi = x;
                 break;
@@ -74,19 +68,32 @@ std::pair<int, int> InkRange(const QImage& image, QColor background) {
     return {lo, hi};
 }
 
-int CountPixels(const QImage& image, QColor color, int x0, int x1) {
+int CountPixels(const Image& image, COLORREF color, int x0, int x1) {
     int n = 0;
     for (int x = x0; x < x1; ++x)
-        for (int y = 0; y < image.height(); ++y) n += QColor(image.pixel(x, y)) == color;
+        for (int y = 0; y < image.height; ++y) n += image.At(x, y) == color;
     return n;
+}
+
+bool IsListView(const CWnd& wnd) {
+    char name[32] = "";
+    GetClassName(wnd.m_hWnd, name, sizeof name);
+    return std::string(name) == "SysListView32";
+}
+
+// A point 10 pixels into row nRow, counted from the first row, which may lie
+// below the last one.
+POINT RowPoint(const CListCtrl& list, int nRow) {
+    CRect rc;
+    EXPECT_TRUE(list.GetItemRect(0, rc, LVIR_BOUNDS));
+    return POINT{rc.left + 10, rc.top + nRow * rc.Height() + rc.Height() / 2};
 }
 
 class WatchList : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dlg.CreateModalWindow());
-        m_view = dynamic_cast<ui::ListView*>(WidgetOf(m_list.m_hWnd));
-        ASSERT_NE(m_view, nullptr);
+        ASSERT_TRUE(IsListView(m_list));
     }
     void TearDown() override { m_dlg.DestroyModalWindow(); }
 
@@ -98,55 +105,60 @@ protected:
     }
     UINT State(int nRow) const { return m_list.GetItemState(nRow, LVIS_SELECTED | LVIS_FOCUSED); }
     int Total() const { return m_list.GetColumnWidth(0) + m_list.GetColumnWidth(1) + m_list.GetColumnWidth(2); }
+    int RowHeight() const {
+        CRect rc;
+        EXPECT_TRUE(m_list.GetItemRect(0, rc, LVIR_BOUNDS));
+        return rc.Height();
+    }
 
     // Draws row nItem as the list would: the row's rectangle starts at minus
     // the scroll position; the device context comes transparent. The image
     // is wider than the row, and starts magenta, which nothing draws.
     Drawn Draw(int nItem, UINT nState) {
         const int nScroll = m_list.GetScrollPos(SB_HORZ);
-        const int h = m_view->RowHeight();
-        QImage image(Total() + 40, h, QImage::Format_RGB32);
-        image.fill(Qt::magenta);
-        QPainter p(&image);
-        p.setFont(m_view->font());
-        ui::CPainterDC dc(p);
-        dc.SetBkMode(TRANSPARENT);
-        dc.SetBkColor(RGB(1, 2, 3));
-        dc.SetTextColor(RGB(4, 5, 6));
-        DRAWITEMSTRUCT dis{};
-        dis.CtlType = ODT_LISTVIEW;
-        dis.CtlID = IDC_WATCH_LIST;
-        dis.itemID = static_cast<UINT>(nItem);
-        dis.itemAction = ODA_DRAWENTIRE;
-        dis.itemState = nState;
-        dis.hwndItem = m_list.m_hWnd;
-        dis.hDC = dc.GetSafeHdc();
-        dis.rcItem = RECT{-nScroll, 0, Total() - nScroll, h};
-        m_list.DrawItem(&dis);
-        Drawn d{QImage(), dc.GetTextColor(), dc.GetBkMode(), dc.GetBkColor()};
-        p.end();
-        d.image = image;
+        const int h = RowHeight();
+        Drawn d{};
+        d.image = DrawImage(Total() + 40, h, kMagenta, &m_list, [&](CDC& dc) {
+            dc.SetBkMode(TRANSPARENT);
+            dc.SetBkColor(RGB(1, 2, 3));
+            dc.SetTextColor(RGB(4, 5, 6));
+            DRAWITEMSTRUCT dis{};
+            dis.CtlType = ODT_LISTVIEW;
+            dis.CtlID = IDC_WATCH_LIST;
+            dis.itemID = static_cast<UINT>(nItem);
+            dis.itemAction = ODA_DRAWENTIRE;
+            dis.itemState = nState;
+            dis.hwndItem = m_list.m_hWnd;
+            dis.hDC = dc.GetSafeHdc();
+            dis.rcItem = RECT{-nScroll, 0, Total() - nScroll, h};
+            m_list.DrawItem(&dis);
+            d.textColor = dc.GetTextColor();
+            d.bkMode = dc.GetBkMode();
+            d.bkColor = dc.GetBkColor();
+        });
         return d;
     }
     void Scroll(int nPos) {
-        QScrollBar* bar = m_view->horizontalScrollBar();
-        ASSERT_GE(bar->maximum(), nPos) << "the columns are not wider than the list";
-        bar->setValue(nPos);
-        ASSERT_EQ(m_list.GetScrollPos(SB_HORZ), nPos);
+        m_list.Scroll(CSize(nPos - m_list.GetScrollPos(SB_HORZ), 0));
+        ASSERT_EQ(m_list.GetScrollPos(SB_HORZ), nPos) << "the columns are not wider than the list";
     }
 
     CListOwnerDlg m_dlg;
     CWatchListCtrl& m_list = m_dlg.m_list;
-    ui::ListView* m_view = nullptr;
 };
 
 TEST_F(WatchList, ColumnsAndCells) {
-    QHeaderView* header = m_view->Header();
     const char* headings[] = {"名前", "url", "更新"};
     const int widths[] = {64, 256, 64};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(m_list.GetColumnWidth(i), widths[i]) << i;
-        EXPECT_EQ(header->model()->headerData(i, Qt::Horizontal).toString(), QString::fromUtf8(headings[i])) << i;
+        char heading[32] = "";
+        LVCOLUMN column{};
+        column.mask = LVCF_TEXT;
+        column.pszText = heading;
+        column.cchTextMax = sizeof heading;
+        EXPECT_TRUE(m_list.GetColumn(i, &column)) << i;
+        EXPECT_EQ(std::string(heading), Cp(headings[i])) << i;
     }
 
     AddRow("a", "http://127.0.0.1/a", "x");
@@ -182,24 +194,24 @@ TEST_F(WatchList, ColumnsAndCells) {
 // device context's background mode and colour stay as they came.
 TEST_F(WatchList, DrawItemColoursByTheExactState) {
     AddRow("WWW");
-    const QColor window = Color(GetSysColor(COLOR_WINDOW));
-    const QColor highlight = Color(GetSysColor(COLOR_HIGHLIGHT));
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
     ASSERT_NE(window, highlight);
     const UINT states[] = {0x00, 0x01, 0x10, 0x11, 0x11 | 0x04, 0x11 | 0x08, 0x11 | 0x20, 0x11 | 0x100, 0x01 | 0x04};
     for (UINT nState : states) {
         SCOPED_TRACE(nState);
         const bool bSelected = nState == 0x11;
-        const QColor background = bSelected ? highlight : window;
+        const COLORREF background = bSelected ? highlight : window;
         const COLORREF text = GetSysColor(bSelected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
         Drawn d = Draw(0, nState);
         EXPECT_EQ(d.textColor, text);
         EXPECT_EQ(d.bkMode, TRANSPARENT);
         EXPECT_EQ(d.bkColor, RGB(1, 2, 3));
         // Columns 1 and 2 are empty: background only, to the row's right end.
-        EXPECT_EQ(CountPixels(d.image, background, 64, Total()), (Total() - 64) * d.image.height());
-        EXPECT_EQ(CountPixels(d.image, Qt::magenta, Total(), d.image.width()), 40 * d.image.height());
+        EXPECT_EQ(CountPixels(d.image, background, 64, Total()), (Total() - 64) * d.image.height);
+        EXPECT_EQ(CountPixels(d.image, kMagenta, Total(), d.image.width), 40 * d.image.height);
         // The name is drawn in the text colour over the background.
-        EXPECT_GT(CountPixels(d.image, Color(text), 0, 64), 0);
+        EXPECT_GT(CountPixels(d.image, text, 0, 64), 0);
         EXPECT_GT(CountPixels(d.image, background, 0, 64), 0);
     }
 }
@@ -212,13 +224,13 @@ TEST_F(WatchList, DrawItemCellsFollowTheColumnWidthsAndTheScroll) {
     AddRow(wide.c_str());
     AddRow("", wide.c_str());
     AddRow("", "", wide.c_str());
-    const QColor window = Color(GetSysColor(COLOR_WINDOW));
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
     struct Case {
         int w0, w1, w2, scroll;
     } cases[] = {{64, 256, 64, 0}, {40, 600, 70, 30}, {40, 600, 70, 100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w0 << "/" << c.w1 << "/" << c.w2 << " scrolled " << c.scroll);
-        m_view->horizontalScrollBar()->setValue(0);
+        m_list.Scroll(CSize(-m_list.GetScrollPos(SB_HORZ), 0));
         m_list.SetColumnWidth(0, c.w0);
         m_list.SetColumnWidth(1, c.w1);
         m_list.SetColumnWidth(2, c.w2);
@@ -226,7 +238,7 @@ TEST_F(WatchList, DrawItemCellsFollowTheColumnWidthsAndTheScroll) {
         const int edges[] = {-c.scroll, c.w0 - c.scroll, c.w0 + c.w1 - c.scroll, c.w0 + c.w1 + c.w2 - c.scroll};
         for (int col = 0; col < 3; ++col) {
             SCOPED_TRACE(col);
-            auto ink = InkRange(Draw(col, 0).image.copy(0, 0, Total() - c.scroll, m_view->RowHeight()), window);
+            auto ink = InkRange(Draw(col, 0).image, window, Total() - c.scroll);
             const int left = edges[col], right = edges[col + 1];
             if (right <= 0) {
                 EXPECT_EQ(ink.first, -1) << "the cell is scrolled out of sight";
@@ -248,12 +260,11 @@ TEST_F(WatchList, DrawItemTakesAmpersandsAsPrefixMarks) {
         const char* name;
         bool ink;
     } cases[] = {{"&", false}, {"&&", true}, {"", false}};
-    const QColor window = Color(GetSysColor(COLOR_WINDOW));
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
     for (const Case& c : cases) {
         while (m_list.GetItemCount() > 0) m_list.DeleteItem(0);
         AddRow(c.name);
-        EXPECT_EQ(InkRange(Draw(0, 0).image.copy(0, 0, Total(), m_view->RowHeight()), window).first >= 0, c.ink)
-            << c.name;
+        EXPECT_EQ(InkRange(Draw(0, 0).image, window, Total()).first >= 0, c.ink) << c.name;
     }
 }
 
@@ -263,25 +274,26 @@ TEST_F(WatchList, TheListPaintsItsRowsThroughDrawItem) {
     AddRow("a");
     AddRow("b");
     AddRow("c");
-    QWidget* window = WidgetOf(m_dlg.m_hWnd);
-    window->show();
-    QApplication::setActiveWindow(window);
-    m_view->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(m_view->hasFocus());
-    const QColor colWindow = Color(GetSysColor(COLOR_WINDOW));
-    const QColor colHighlight = Color(GetSysColor(COLOR_HIGHLIGHT));
-    auto rowColor = [&](const QImage& image, int nRow) {
-        RECT rc = m_view->RowRect(nRow);
-        return QColor(image.pixel(200, (rc.top + rc.bottom) / 2));  // in the empty URL cell
+    Activate(m_dlg);
+    m_list.SetFocus();
+    ASSERT_EQ(CWnd::GetFocus(), &m_list);
+    const COLORREF colWindow = GetSysColor(COLOR_WINDOW);
+    const COLORREF colHighlight = GetSysColor(COLOR_HIGHLIGHT);
+    auto rowColor = [&](const Image& image, int nRow) {
+        CRect rc;
+        EXPECT_TRUE(m_list.GetItemRect(nRow, rc, LVIR_BOUNDS));
+        return image.At(rc.left + 200, (rc.top + rc.bottom) / 2);  // in the empty URL cell
     };
-    QImage focused = m_view->viewport()->grab().toImage();
-    ASSERT_GT(focused.width(), 200);
+    Image focused = Snapshot(m_list);
+    CRect first;
+    ASSERT_TRUE(m_list.GetItemRect(0, first, LVIR_BOUNDS));
+    ASSERT_GT(focused.width, first.left + 200);
     EXPECT_EQ(rowColor(focused, 0), colWindow);
     EXPECT_EQ(rowColor(focused, 1), colWindow);
     EXPECT_EQ(rowColor(focused, 2), colHighlight);
 
-    ControlWidget(m_dlg, IDC_START)->setFocus(Qt::TabFocusReason);
-    QImage unfocused = m_view->viewport()->grab().toImage();
+    m_dlg.GetDlgItem(IDC_START)->SetFocus();
+    Image unfocused = Snapshot(m_list);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(rowColor(unfocused, i), colWindow) << i;
 }
 
@@ -289,16 +301,16 @@ TEST_F(WatchList, TheDeleteKeyAsksTheOwnerToDeleteOtherKeysDoNot) {
     AddRow("a");
     AddRow("b");
     struct Case {
-        Qt::Key key;
+        UINT nVirtKey;
         std::vector<std::string> calls;
     } cases[] = {
-        {Qt::Key_Delete, {"delete"}}, {Qt::Key_Backspace, {}}, {Qt::Key_Up, {}},
-        {Qt::Key_Down, {}},           {Qt::Key_Insert, {}},    {Qt::Key_A, {}},
+        {VK_DELETE, {"delete"}}, {VK_BACK, {}},   {VK_UP, {}},
+        {VK_DOWN, {}},           {VK_INSERT, {}}, {'A', {}},
     };
     for (const Case& c : cases) {
         m_dlg.m_calls.clear();
-        QTest::keyClick(m_view, c.key);
-        EXPECT_EQ(m_dlg.m_calls, c.calls) << c.key;
+        PressKey(m_list, c.nVirtKey);
+        EXPECT_EQ(m_dlg.m_calls, c.calls) << c.nVirtKey;
     }
     EXPECT_EQ(m_list.GetItemCount(), 2) << "the list itself deletes nothing";
 }
@@ -307,34 +319,28 @@ TEST_F(WatchList, ADoubleClickOnARowAsksTheOwnerToEditIt) {
     AddRow("a");
     AddRow("b");
     AddRow("c");
-    auto rowPoint = [&](int nRow) {
-        int h = m_view->RowHeight();
-        return QPoint(10, nRow * h + h / 2);
-    };
     struct Case {
-        QPoint at;
+        int nRow;
         std::vector<std::string> calls;
     } cases[] = {
-        {rowPoint(0), {"edit 0"}},
-        {rowPoint(2), {"edit 2"}},
-        {rowPoint(1), {"edit 1"}},
-        {rowPoint(4), {}},  // below the last row
+        {0, {"edit 0"}},
+        {2, {"edit 2"}},
+        {1, {"edit 1"}},
+        {4, {}},  // below the last row
     };
-    ASSERT_GT(m_view->viewport()->height(), rowPoint(4).y());
+    ASSERT_GT(m_list.GetCountPerPage(), 4) << "the list shows the place below the last row";
     for (const Case& c : cases) {
         m_dlg.m_calls.clear();
-        QTest::mouseDClick(m_view->viewport(), Qt::LeftButton, Qt::NoModifier, c.at);
-        EXPECT_EQ(m_dlg.m_calls, c.calls) << c.at.y();
+        DoubleClick(m_list, RowPoint(m_list, c.nRow));
+        EXPECT_EQ(m_dlg.m_calls, c.calls) << c.nRow;
     }
 }
 
 TEST_F(WatchList, EnterInTheListReachesTheDefaultButtonNotAnEntry) {
     AddRow("a");
-    QWidget* window = WidgetOf(m_dlg.m_hWnd);
-    window->show();
-    QApplication::setActiveWindow(window);
-    m_view->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(m_view, Qt::Key_Return);
+    Activate(m_dlg);
+    m_list.SetFocus();
+    PressKey(m_list, VK_RETURN);
     EXPECT_TRUE(m_dlg.m_calls.empty());
     EXPECT_TRUE(m_dlg.IsModalEnded());
     EXPECT_EQ(m_dlg.ModalResult(), IDOK);
@@ -345,33 +351,33 @@ TEST_F(WatchList, EnterInTheListReachesTheDefaultButtonNotAnEntry) {
 class WatchListInMainWindow : public MainWindowTest {};
 
 TEST_F(WatchListInMainWindow, DeleteKeyAndDoubleClickReachTheMainWindow) {
-    auto* view = dynamic_cast<ui::ListView*>(WidgetOf(m_main.m_list.m_hWnd));
-    ASSERT_NE(view, nullptr);
+    CMonitorDlg& main = OpenWindow();
+    CWatchListCtrl& list = main.m_list;
+    ASSERT_TRUE(IsListView(list));
     auto* pEntry = new CWatchEntry;
     pEntry->SetName("a");
     pEntry->SetUrl("http://127.0.0.1:9/");
-    m_main.m_entries.Add(pEntry);
-    m_main.AddRow("a", "http://127.0.0.1:9/", TXT_NOT_UPDATED);
+    main.m_entries.Add(pEntry);
+    main.AddRow("a", "http://127.0.0.1:9/", TXT_NOT_UPDATED);
 
     // The entry dialog opens on the double-clicked row; Cancel changes nothing.
     std::string shownName;
-    m_presenter.m_script = [&](CDialog& dlg) {
-        shownName = WindowText(dlg.GetDlgItem(IDC_NAME_EDIT));
+    m_presenter.m_anyDialog = [&](CDialog& dlg) {
+        shownName = TextOf(dlg.GetDlgItem(IDC_NAME_EDIT));
         dlg.SendMessage(WM_COMMAND, IDCANCEL, 0);
     };
-    const int h = view->RowHeight();
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, h / 2));
-    EXPECT_EQ(m_presenter.m_dialogs, std::vector<UINT>{IDD_URL_ENTRY});
+    DoubleClick(list, RowPoint(list, 0));
+    EXPECT_EQ(m_presenter.m_dialogsRun, std::vector<UINT>{IDD_URL_ENTRY});
     EXPECT_EQ(shownName, "a");
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 3 * h + h / 2));
-    EXPECT_EQ(m_presenter.m_dialogs.size(), 1U) << "below the last row";
+    DoubleClick(list, RowPoint(list, 3));
+    EXPECT_EQ(m_presenter.m_dialogsRun.size(), 1U) << "below the last row";
 
     // Delete removes the selected entry; with none left it warns.
-    QTest::keyClick(view, Qt::Key_Delete);
-    EXPECT_EQ(m_main.m_list.GetItemCount(), 0);
-    EXPECT_EQ(m_main.m_entries.GetSize(), 0);
+    PressKey(list, VK_DELETE);
+    EXPECT_EQ(list.GetItemCount(), 0);
+    EXPECT_EQ(main.m_entries.GetSize(), 0);
     EXPECT_TRUE(m_presenter.m_boxes.empty());
-    QTest::keyClick(view, Qt::Key_Delete);
+    PressKey(list, VK_DELETE);
     ASSERT_EQ(m_presenter.m_boxes.size(), 1U);
     EXPECT_EQ(m_presenter.m_boxes[0].text, Cp("削除する項目を選択してください"));
     EXPECT_EQ(m_presenter.m_boxes[0].caption, Cp("警告"));

@@ -1,18 +1,11 @@
-// Linked into the tests that open the program's own windows: the program's
-// resources are handed to the layer before the first test, as the program
-// does at its start.
-#include <gtest/gtest.h>
-
+// Linked into the tests of the program's windows and resources: the
+// program's table is handed to the layer before the first test, as the
+// program does at its start.
 #include "res/ui/Resources.h"
+#include "tests/support/ResourcesEnv.h"
 
 namespace {
 
-class ProgramResourcesEnv : public ::testing::Environment {
-public:
-    void SetUp() override { AfxSetResources(&ProgramResources()); }
-    void TearDown() override { AfxSetResources(nullptr); }
-};
-
-const auto* const s_env = ::testing::AddGlobalTestEnvironment(new ProgramResourcesEnv);
+const auto* const s_env = ::testing::AddGlobalTestEnvironment(new testkit::CResourcesEnv(&ProgramResources));
 
 }  // namespace

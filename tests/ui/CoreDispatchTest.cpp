@@ -3,19 +3,20 @@
 // that reflects them, unknown commands are ignored, and a framework exception
 // that escapes a handler is reported with the framework's box while the next
 // message is handled as usual.
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
-#include <functional>
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <string>
 
+#include "platform/ui/AfxTexts.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Timer.h"
-#include "platform/ui/AfxTexts.h"
-#include "tests/ui/CoreTestUtil.h"
+#include "tests/support/InputDriver.h"
+#include "tests/support/ScriptedPresenter.h"
+#include "tests/support/TestWindow.h"
+#include "tests/support/Texts.h"
 
-using namespace coretest;
+using namespace testkit;
 
 namespace {
 
@@ -91,10 +92,9 @@ class CoreDispatch : public ::testing::Test {
 protected:
     void SetUp() override { g_log.clear(); }
 
-    CRecordingPresenter m_presenter;
-    ScopedPresenter m_scope{&m_presenter};
+    CScriptedPresenter m_presenter;
     Window<CProbe> m_window;
-    Window<CReflectingChild> m_child{m_window.widget(), 1002};
+    Window<CReflectingChild> m_child{&m_window.wnd(), 1002};
 };
 
 TEST_F(CoreDispatch, MessagesReachTheRightHandlerThroughTheMapChain) {
@@ -202,7 +202,7 @@ TEST_F(CoreDispatch, TimerTicksAndPostedMessagesGoThroughTheSameReport) {
     m_window.wnd().PostMessage(WM_COMMAND, 300, 0);
     m_window.wnd().PostMessage(WM_USER + 5, 1, 1);
     EXPECT_EQ(g_log, "") << "a posted message waits for the event loop";
-    QCoreApplication::sendPostedEvents();
+    DeliverPostedMessages();
     EXPECT_EQ(g_log, "throw user ");
     EXPECT_EQ(m_presenter.m_boxes.size(), 1U);
 
@@ -213,12 +213,11 @@ TEST_F(CoreDispatch, TimerTicksAndPostedMessagesGoThroughTheSameReport) {
 }
 
 TEST_F(CoreDispatch, PostedMessageToAWindowDestroyedMeanwhileIsDropped) {
-    QWidget* w = new QWidget;
     CProbe probe;
-    HWND h = BindWindow(w, &probe);
+    HWND h = CreateTestWindow(probe);
     EXPECT_TRUE(::PostMessage(h, WM_USER + 5, 1, 1));
-    delete w;
-    QCoreApplication::sendPostedEvents();
+    probe.DestroyWindow();
+    DeliverPostedMessages();
     EXPECT_EQ(g_log, "");
     EXPECT_FALSE(::PostMessage(h, WM_USER + 5, 1, 1));
 }

@@ -1,15 +1,19 @@
 // Window timers: the period a timer is armed with, re-arming an armed id,
 // killing, ticks delivered as WM_TIMER through the message map, also while a
-// nested event loop runs, and timers that go with their window.
-#include <QEventLoop>
-#include <QTimer>
+// nested modal loop runs, and timers that go with their window.
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 #include <vector>
 
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/Timer.h"
-#include "tests/ui/CoreTestUtil.h"
+#include "tests/support/TestWindow.h"
+#include "tests/ui/TestResources.h"
 
-using namespace coretest;
+using namespace testkit;
 
 namespace {
 
@@ -79,31 +83,37 @@ TEST(CoreTimer, NoTimerWithoutAWindowAndNoneLeftWhenTheWindowGoes) {
     }
 }
 
-// The real timers tick in whatever loop runs: here a nested loop inside the
-// handler of a tick, as a modal dialog's loop runs inside the main window's.
+// The real timers tick in whatever loop runs: here a dialog's modal loop
+// inside the handler of a tick that came in another dialog's loop, as the
+// program's dialogs run over its main window.
 TEST(CoreTimer, RealTicksArriveAlsoWhileANestedLoopRuns) {
+    AfxSetModalPresenter(nullptr);
     Window<CTicking> window;
     CTicking& wnd = window.wnd();
-    QEventLoop outer;
-    QEventLoop nested;
+    CDialog outer(IDD_TEST_EDITS);
+    CDialog nested(IDD_TEST_SPIN);
+    const UINT kGuard = 9;  // should a tick not come, this ends the loops instead of hanging
     wnd.m_onTick = [&](UINT nIDEvent) {
         if (nIDEvent == 7) {
             // The program's own pattern: stop, work, arm again.
             wnd.KillTimer(7);
             wnd.SetTimer(8, 5);
-            QTimer::singleShot(5000, &nested, [&] { nested.exit(1); });
-            EXPECT_EQ(nested.exec(), 0) << "no tick of timer 8 within 5 s";
+            EXPECT_EQ(nested.DoModal(), 0) << "no tick of timer 8 within 10 s";
             wnd.SetTimer(7, 30000);
-            outer.exit(0);
+            outer.EndDialog(0);
         } else if (nIDEvent == 8) {
             wnd.KillTimer(8);
-            nested.exit(0);
+            nested.EndDialog(0);
+        } else if (nIDEvent == kGuard) {
+            wnd.KillTimer(kGuard);
+            nested.EndDialog(1);
+            outer.EndDialog(1);
         }
     };
     wnd.SetTimer(7, 5);
+    wnd.SetTimer(kGuard, 10000);
     EXPECT_EQ(AfxGetTimerService().Period(wnd.m_hWnd, 7), 5U);
-    QTimer::singleShot(5000, &outer, [&] { outer.exit(1); });
-    EXPECT_EQ(outer.exec(), 0) << "no tick of timer 7 within 5 s";
+    EXPECT_EQ(outer.DoModal(), 0) << "no tick of timer 7 within 10 s";
     EXPECT_EQ(wnd.m_ticks, (std::vector<UINT>{7, 8}));
     EXPECT_EQ(AfxGetTimerService().Period(wnd.m_hWnd, 7), 30000U) << "re-armed with the new period";
     EXPECT_FALSE(AfxGetTimerService().Period(wnd.m_hWnd, 8).has_value());

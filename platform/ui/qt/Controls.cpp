@@ -1,6 +1,12 @@
 #include "platform/ui/Controls.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
+#include <algorithm>
+#include <cstring>
+
 #include "platform/ui/qt/Handle.h"
+#include "platform/ui/qt/Qt.h"
 #include "platform/ui/qt/Widgets.h"
 
 namespace {
@@ -54,6 +60,19 @@ int CListCtrl::GetColumnWidth(int nCol) const {
 BOOL CListCtrl::SetColumnWidth(int nCol, int cx) {
     ui::ListView* v = ListOf(m_hWnd);
     return v && v->SetColumnWidth(nCol, cx);
+}
+
+BOOL CListCtrl::GetColumn(int nCol, LVCOLUMN* pColumn) const {
+    ui::ListView* v = ListOf(m_hWnd);
+    if (!v || !pColumn || nCol < 0 || nCol >= v->ColumnCount()) return FALSE;
+    if (pColumn->mask & LVCF_WIDTH) pColumn->cx = v->ColumnWidth(nCol);
+    if ((pColumn->mask & LVCF_TEXT) && pColumn->pszText && pColumn->cchTextMax > 0) {
+        CString heading = FromQ(v->Header()->model()->headerData(nCol, Qt::Horizontal).toString());
+        size_t n = std::min(static_cast<size_t>(heading.GetLength()), static_cast<size_t>(pColumn->cchTextMax - 1));
+        std::memcpy(pColumn->pszText, static_cast<LPCTSTR>(heading), n);
+        pColumn->pszText[n] = '\0';
+    }
+    return TRUE;
 }
 
 int CListCtrl::InsertItem(const LVITEM* pItem) {
@@ -124,3 +143,46 @@ int CListCtrl::GetScrollPos(int nBar) const {
     return nBar == SB_HORZ ? v->HorizontalPos() : v->TopRow();
 }
 
+BOOL CListCtrl::Scroll(CSize size) {
+    ui::ListView* v = ListOf(m_hWnd);
+    if (!v) return FALSE;
+    v->horizontalScrollBar()->setValue(v->horizontalScrollBar()->value() + size.cx);
+    v->verticalScrollBar()->setValue(v->verticalScrollBar()->value() + size.cy / v->RowHeight());
+    return TRUE;
+}
+
+BOOL CListCtrl::GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const {
+    ui::ListView* v = ListOf(m_hWnd);
+    if (!v || !lpRect || nCode != LVIR_BOUNDS || nItem < 0 || nItem >= v->Count()) return FALSE;
+    RECT rc = v->RowRect(nItem);
+    QPoint origin = v->viewport()->mapTo(v, QPoint(0, 0));
+    *lpRect = {rc.left + origin.x(), rc.top + origin.y(), rc.right + origin.x(), rc.bottom + origin.y()};
+    return TRUE;
+}
+
+int CListCtrl::GetCountPerPage() const {
+    ui::ListView* v = ListOf(m_hWnd);
+    return v ? v->viewport()->height() / v->RowHeight() : 0;
+}
+
+// ---- Window classes ----
+
+int GetClassName(HWND hWnd, LPTSTR lpClassName, int nMaxCount) {
+    QWidget* w = WidgetOf(hWnd);
+    const char* name = "";
+    if (dynamic_cast<ui::PushButton*>(w))
+        name = "Button";
+    else if (dynamic_cast<ui::EditBox*>(w))
+        name = "Edit";
+    else if (dynamic_cast<QLabel*>(w))  // texts and icons alike
+        name = "Static";
+    else if (dynamic_cast<ui::ListView*>(w))
+        name = "SysListView32";
+    else if (dynamic_cast<ui::UpDown*>(w))
+        name = "msctls_updown32";
+    if (!lpClassName || nMaxCount <= 0) return 0;
+    size_t n = std::min(std::strlen(name), static_cast<size_t>(nMaxCount - 1));
+    std::memcpy(lpClassName, name, n);
+    lpClassName[n] = '\0';
+    return static_cast<int>(n);
+}

@@ -184,6 +184,14 @@ void CWnd::GetWindowRect(LPRECT lpRect) const {
     *lpRect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
+void CWnd::ScreenToClient(LPRECT lpRect) const {
+    QWidget* w = WidgetOf(m_hWnd);
+    if (!w || !lpRect) return;
+    QPoint origin = w->mapToGlobal(QPoint(0, 0));
+    *lpRect = RECT{lpRect->left - origin.x(), lpRect->top - origin.y(), lpRect->right - origin.x(),
+                   lpRect->bottom - origin.y()};
+}
+
 CWnd* CWnd::GetParent() const {
     QWidget* w = WidgetOf(m_hWnd);
     if (!w) return nullptr;
@@ -206,8 +214,50 @@ CWnd* CWnd::GetDlgItem(int nID) const {
 
 int CWnd::GetDlgCtrlID() const { return IsLiveHandle(m_hWnd) ? m_hWnd->id : 0; }
 
+CWnd* CWnd::GetWindow(UINT nCmd) const {
+    QWidget* w = WidgetOf(m_hWnd);
+    if (!w) return nullptr;
+    QObjectList siblings;
+    int from = 0;
+    if (nCmd == GW_CHILD) {
+        siblings = w->children();
+    } else if (nCmd == GW_HWNDNEXT && !w->isWindow() && w->parentWidget()) {
+        siblings = w->parentWidget()->children();
+        from = siblings.indexOf(w) + 1;
+    }
+    for (int i = from; i < siblings.size(); ++i) {
+        auto* child = qobject_cast<QWidget*>(siblings[i]);
+        if (child && !child->isWindow())
+            if (HWND h = HandleOf(child)) return FromHandle(h);
+    }
+    return nullptr;
+}
+
+CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const {
+    QWidget* dlg = WidgetOf(m_hWnd);
+    if (!dlg) return nullptr;
+    QWidget* start = pWndCtl ? WidgetOf(pWndCtl->m_hWnd) : nullptr;
+    if (!start || start->window() != dlg->window()) start = dlg;
+    QWidget* cur = start;
+    do {
+        cur = bPrevious ? cur->previousInFocusChain() : cur->nextInFocusChain();
+        HWND h = HandleOf(cur);
+        if (h && cur != dlg && cur->window() == dlg->window() && (cur->focusPolicy() & Qt::TabFocus) &&
+            cur->isEnabled() && cur->isVisibleTo(dlg))
+            return FromHandle(h);
+    } while (cur != start);
+    return nullptr;
+}
+
 void CWnd::SetFocus() {
     if (QWidget* w = WidgetOf(m_hWnd)) w->setFocus(Qt::OtherFocusReason);
+}
+
+CWnd* CWnd::GetFocus() {
+    // The focus may be on a part of a control that is no window of its own.
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (HWND h = HandleOf(w)) return FromHandle(h);
+    return nullptr;
 }
 
 void CWnd::Invalidate(BOOL) {

@@ -7,8 +7,8 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dc.h"
-#include "res/resource.h"
-#include "tests/ui/DialogTestUtil.h"
+#include "tests/ui/TestResources.h"
+#include "tests/ui/qt/QtTestUtil.h"
 
 namespace {
 
@@ -43,11 +43,11 @@ END_MESSAGE_MAP()
 
 class CListDlg : public CDialog {
 public:
-    CListDlg() : CDialog(IDD_MAIN) {}
+    CListDlg() : CDialog(IDD_TEST_LIST) {}
     CRecordingList m_list;
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, IDC_WATCH_LIST, m_list); }
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, IDC_TEST_LIST, m_list); }
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
         m_list.InsertColumn(0, "name", LVCFMT_LEFT, 64);
@@ -160,7 +160,7 @@ TEST_F(ListCtrl, DrawItemGetsSelectedAndFocusOnlyWhileTheListHasTheFocus) {
         EXPECT_EQ(d.itemID, i);
         EXPECT_EQ(d.itemState, i == 2 ? static_cast<UINT>(ODS_SELECTED | ODS_FOCUS) : 0u) << i;
         EXPECT_EQ(d.CtlType, static_cast<UINT>(ODT_LISTVIEW));
-        EXPECT_EQ(d.CtlID, static_cast<UINT>(IDC_WATCH_LIST));
+        EXPECT_EQ(d.CtlID, static_cast<UINT>(IDC_TEST_LIST));
         EXPECT_EQ(d.itemAction, static_cast<UINT>(ODA_DRAWENTIRE));
         EXPECT_EQ(d.hwndItem, m_list.m_hWnd);
         EXPECT_TRUE(draws[i].hasDc);
@@ -173,7 +173,7 @@ TEST_F(ListCtrl, DrawItemGetsSelectedAndFocusOnlyWhileTheListHasTheFocus) {
     EXPECT_EQ(draws[1].dis.itemState, static_cast<UINT>(ODS_FOCUS));
     EXPECT_EQ(draws[2].dis.itemState, static_cast<UINT>(ODS_SELECTED));
 
-    m_open.Window()->Control(IDC_START)->setFocus(Qt::TabFocusReason);
+    m_open.Window()->Control(IDC_TEST_BUTTON)->setFocus(Qt::TabFocusReason);
     draws = Paint();
     ASSERT_EQ(draws.size(), 3u);
     for (const auto& d : draws) EXPECT_EQ(d.dis.itemState, 0u) << "no selection shown without the focus";
@@ -281,7 +281,7 @@ TEST_F(ListCtrl, ARightClickSelectsAndFocusesItsRowButBelowTheRowsKeepsTheSelect
     m_list.SetColumnWidth(1, 100);
     ASSERT_GT(vp->width(), 300);
     Activate(m_open.Window());
-    WidgetOf(m_dlg.GetDlgItem(IDC_START)->m_hWnd)->setFocus();
+    WidgetOf(m_dlg.GetDlgItem(IDC_TEST_BUTTON)->m_hWnd)->setFocus();
     ASSERT_FALSE(m_view->hasFocus());
 
     struct Case {

@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Modal.h"
-#include "tests/ui/CoreTestUtil.h"
+#include "tests/support/TestWindow.h"
+#include "tests/support/Texts.h"
+#include "tests/ui/qt/QtTestUtil.h"
 
-using namespace coretest;
+using namespace testkit;
 
 namespace {
 
@@ -54,7 +56,7 @@ TEST(CoreModal, MessageBoxShowsItsTextsAndIconDisablesItsOwnerAndKeepsTimersTick
                           {MB_ICONEXCLAMATION | MB_OK, QMessageBox::Warning}};
     for (const Case& c : cases) {
         Window<CTickingOwner> owner;
-        owner.widget()->show();
+        Widget(owner.wnd())->show();
         CTickingOwner& wnd = owner.wnd();
         wnd.SetTimer(1, 10);
         // Should no tick come, this closes the box so the case fails instead of hanging.

@@ -1,13 +1,13 @@
 // The edit and the up-down control of the templates.
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "platform/base/CodePage.h"
 #include "platform/ui/Controls.h"
-#include "res/resource.h"
-#include "tests/ui/DialogTestUtil.h"
+#include "tests/support/InputDriver.h"
+#include "tests/ui/TestResources.h"
+#include "tests/ui/qt/QtTestUtil.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ class ConfigDialog : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_open.Created());
-        m_edit = dynamic_cast<ui::EditBox*>(ControlOf(m_dlg, IDC_INTERVAL_EDIT));
-        m_spin = dynamic_cast<ui::UpDown*>(ControlOf(m_dlg, IDC_INTERVAL_SPIN));
+        m_edit = dynamic_cast<ui::EditBox*>(ControlOf(m_dlg, IDC_TEST_NUMBER));
+        m_spin = dynamic_cast<ui::UpDown*>(ControlOf(m_dlg, IDC_TEST_SPIN));
         ASSERT_NE(m_edit, nullptr);
         ASSERT_NE(m_spin, nullptr);
     }
@@ -25,7 +25,7 @@ protected:
         QTest::mouseClick(m_spin, Qt::LeftButton, Qt::NoModifier, at);
     }
 
-    CDialog m_dlg{IDD_CONFIG};
+    CDialog m_dlg{IDD_TEST_SPIN};
     OpenDialog m_open{m_dlg};
     ui::EditBox* m_edit = nullptr;
     ui::UpDown* m_spin = nullptr;
@@ -78,9 +78,9 @@ TEST_F(ConfigDialog, UpDownSitsAgainstTheEditsRightEdgeAndTakesNoFocus) {
 }
 
 TEST(ControlsUpDown, ArrowKeysInAnEditWithoutUpDownLeaveItsText) {
-    CDialog dlg(IDD_URL_ENTRY);
+    CDialog dlg(IDD_TEST_EDITS);
     OpenDialog open(dlg);
-    auto* edit = dynamic_cast<QLineEdit*>(ControlOf(dlg, IDC_URL_EDIT));
+    auto* edit = dynamic_cast<QLineEdit*>(ControlOf(dlg, IDC_TEST_EDIT2));
     ASSERT_NE(edit, nullptr);
     edit->setText("60");
     QTest::keyClick(edit, Qt::Key_Up);
@@ -88,22 +88,11 @@ TEST(ControlsUpDown, ArrowKeysInAnEditWithoutUpDownLeaveItsText) {
     EXPECT_EQ(edit->text(), QStringLiteral("60"));
 }
 
-// Typing, one key event per character with its text, as an input method
-// delivers Japanese text.
-void Type(QWidget* w, const QString& text) {
-    for (QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &release);
-    }
-}
-
 class EditLimit : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_open.Created());
-        ASSERT_TRUE(m_edit.SubclassDlgItem(IDC_NAME_EDIT, &m_dlg));
+        ASSERT_TRUE(m_edit.SubclassDlgItem(IDC_TEST_EDIT, &m_dlg));
         m_box = dynamic_cast<QLineEdit*>(WidgetOf(m_edit.m_hWnd));
         ASSERT_NE(m_box, nullptr);
     }
@@ -113,7 +102,7 @@ protected:
         return s.Bytes();
     }
 
-    CDialog m_dlg{IDD_URL_ENTRY};
+    CDialog m_dlg{IDD_TEST_EDITS};
     OpenDialog m_open{m_dlg};
     CEdit m_edit;
     QLineEdit* m_box = nullptr;
@@ -144,7 +133,7 @@ TEST_F(EditLimit, TypingAndPastingStopAtTheLimitInCodePage932Bytes) {
         m_box->setText(QString::fromUtf8(c.start));
         m_box->setCursorPosition(c.cursor);
         if (c.typed)
-            Type(m_box, QString::fromUtf8(c.inserted));
+            testkit::TypeText(m_edit, c.inserted);  // one key event a character, with its text
         else
             m_box->insert(QString::fromUtf8(c.inserted));
         EXPECT_EQ(Text(), cp932::FromUtf8(c.expected)) << c.name;

@@ -1,5 +1,7 @@
-// The four dialogs built from the templates of res/: controls, texts, ids,
-// places, tab order, default button, first focus, font and window kind.
+// What the Qt backend builds from a dialog template, on the tests' own
+// templates: the widget of each control in template order with its id, text
+// and place, the tab order, the default button, the first focus, the font
+// that stands in for the template's and the kind of window.
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,9 +12,8 @@
 #include <vector>
 
 #include "platform/base/CodePage.h"
-#include "res/resource.h"
-#include "res/ui/Resources.h"
-#include "tests/ui/DialogTestUtil.h"
+#include "tests/ui/TestResources.h"
+#include "tests/ui/qt/QtTestUtil.h"
 
 namespace {
 
@@ -37,49 +38,46 @@ struct Expected {
 
 const std::vector<Expected>& Dialogs() {
     static const std::vector<Expected> dialogs = {
-        {IDD_MAIN,
-         "Zandowa",
+        {IDD_TEST_LIST,
+         "一覧",
          10,
          true,
-         {{Kind::Button, 1000, "開始", 265, 10, 50, 14},
-          {Kind::Button, 1001, "新規登録", 265, 30, 50, 14},
-          {Kind::Button, 1007, "削除", 265, 50, 50, 14},
-          {Kind::Button, 1008, "情報更新", 265, 70, 50, 14},
-          {Kind::Button, IDOK, "終了", 265, 90, 50, 14},
-          {Kind::List, 1002, "List1", 10, 10, 245, 180}},
-         {1000, 1001, 1007, 1008, IDOK, 1002},
+         {{Kind::Button, IDC_TEST_BUTTON, "押す", 265, 10, 50, 14},
+          {Kind::Button, IDOK, "終わり", 265, 30, 50, 14},
+          {Kind::List, IDC_TEST_LIST, "List1", 10, 10, 245, 180}},
+         {IDC_TEST_BUTTON, IDOK, IDC_TEST_LIST},
          IDOK},
-        {IDD_URL_ENTRY,
-         "URL指定",
+        {IDD_TEST_EDITS,
+         "入力",
          10,
          false,
-         {{Kind::Edit, 1004, "", 5, 20, 120, 14},
-          {Kind::Edit, 1003, "", 5, 60, 120, 14},
+         {{Kind::Edit, IDC_TEST_EDIT, "", 5, 20, 120, 14},
+          {Kind::Edit, IDC_TEST_EDIT2, "", 5, 60, 120, 14},
           {Kind::Button, IDOK, "登録", 135, 10, 50, 14},
           {Kind::Button, IDCANCEL, "取り消し", 135, 30, 50, 14},
-          {Kind::Label, -1, "URLを指定してください", 5, 50, 110, 8},
-          {Kind::Label, -1, "名前を入力してください", 5, 10, 115, 8}},
-         {1004, 1003, IDOK, IDCANCEL},
+          {Kind::Label, -1, "下の欄", 5, 50, 110, 8},
+          {Kind::Label, -1, "上の欄", 5, 10, 115, 8}},
+         {IDC_TEST_EDIT, IDC_TEST_EDIT2, IDOK, IDCANCEL},
          IDOK},
-        {IDD_CONFIG,
-         "コンフィグ",
+        {IDD_TEST_SPIN,
+         "数値",
          10,
          false,
          // The edit gives the up-down its right end.
-         {{Kind::Edit, 1005, "", 5, 15, 55 - 9, 14},
-          {Kind::UpDown, 1006, "Spin1", 5 + 55 - 9, 15, 9, 14},
+         {{Kind::Edit, IDC_TEST_NUMBER, "", 5, 15, 55 - 9, 14},
+          {Kind::UpDown, IDC_TEST_SPIN, "Spin1", 5 + 55 - 9, 15, 9, 14},
           {Kind::Button, IDOK, "OK", 95, 5, 50, 14},
           {Kind::Button, IDCANCEL, "ｷｬﾝｾﾙ", 95, 22, 50, 14},
-          {Kind::Label, -1, "更新状況を検査する秒数", 5, 5, 85, 8}},
-         {1005, IDOK, IDCANCEL},
+          {Kind::Label, -1, "秒数", 5, 5, 85, 8}},
+         {IDC_TEST_NUMBER, IDOK, IDCANCEL},
          IDOK},
-        {IDD_ABOUT,
-         "Pelkinのﾊﾞｰｼﾞｮﾝ情報",
+        {IDD_TEST_ICON,
+         "ｱｲｺﾝ",
          9,
          false,
          {{Kind::Icon, -1, nullptr, 11, 17, 0, 0},
-          {Kind::Label, -1, "Pelkin Version 1.0", 40, 10, 119, 8},
-          {Kind::Label, -1, kCopyrightLine, 40, 25, 119, 8},
+          {Kind::Label, -1, "A & B", 40, 10, 119, 8},
+          {Kind::Label, -1, "ﾃｽﾄの窓", 40, 25, 119, 8},
           {Kind::Button, IDOK, "OK", 178, 7, 50, 14}},
          {IDOK},
          IDOK},
@@ -194,53 +192,12 @@ TEST_P(DialogTemplates, WindowKindCaptionBoxesAndFixedSize) {
     EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(w->minimumSize(), w->maximumSize());
-    EXPECT_EQ(w->isVisible(), e.appWindow) << "only the main window's template says WS_VISIBLE";
+    EXPECT_EQ(w->isVisible(), e.appWindow) << "only the list window's template says WS_VISIBLE";
 }
 
 INSTANTIATE_TEST_SUITE_P(All, DialogTemplates, ::testing::ValuesIn(Dialogs()),
                          [](const ::testing::TestParamInfo<Expected>& info) {
                              return "Dialog" + std::to_string(info.param.id);
                          });
-
-// IPA P Gothic at 13 pixels: its 52 letters take 400 pixels (7.7 on
-// average, rounded to 8), its lines 14.
-TEST(DialogTemplates, MainWindowIsSizedInTheBaseUnitsOfIpaPGothic10) {
-    CDialog dlg(IDD_MAIN);
-    OpenDialog open(dlg);
-    ASSERT_TRUE(open.Created());
-    EXPECT_EQ(open.Window()->Units().cx, 8);
-    EXPECT_EQ(open.Window()->Units().cy, 14);
-    EXPECT_EQ(open.Window()->size(), QSize(646, 352));
-    RECT r{265, 90, 315, 104};
-    dlg.MapDialogRect(&r);
-    EXPECT_EQ(r.left, 530);
-    EXPECT_EQ(r.top, 158);
-    EXPECT_EQ(r.right, 630);
-    EXPECT_EQ(r.bottom, 182);
-}
-
-TEST(DialogTemplates, UnknownTemplateCreatesNoWindow) {
-    CDialog dlg(999);
-    EXPECT_FALSE(dlg.CreateModalWindow());
-    EXPECT_EQ(dlg.m_hWnd, nullptr);
-    EXPECT_EQ(dlg.DoModal(), -1);
-}
-
-TEST(VersionBlock, CopyrightMatchesTheAboutBoxAndTextsKeepHalfWidthKana) {
-    ASSERT_NE(FindVersionInfo(), nullptr);
-    const VersionInfo& v = *FindVersionInfo();
-    EXPECT_STREQ(v.blockName, "041104B0");
-    EXPECT_EQ(v.translationLanguage, 0x0411);
-    EXPECT_EQ(v.translationCodePage, 1200);
-    ASSERT_NE(FindVersionString("LegalCopyright"), nullptr);
-    const DialogTemplate* about = FindDialogTemplate(IDD_ABOUT);
-    ASSERT_NE(about, nullptr);
-    EXPECT_STREQ(about->items[2].text, FindVersionString("LegalCopyright"));
-    EXPECT_EQ(cp932::FromUtf8(FindVersionString("ProductName")), "Pelkin \xb1\xcc\xdf\xd8\xb9\xb0\xbc\xae\xdd");
-    const char* keys[] = {"CompanyName",     "FileDescription",  "FileVersion", "InternalName",  "LegalCopyright",
-                          "LegalTrademarks", "OriginalFilename", "ProductName", "ProductVersion"};
-    ASSERT_EQ(v.count, 9);
-    for (int i = 0; i < v.count; ++i) EXPECT_STREQ(v.strings[i].key, keys[i]);
-}
 
 }  // namespace

@@ -11,23 +11,23 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Modal.h"
-#include "res/resource.h"
-#include "tests/ui/DialogTestUtil.h"
+#include "tests/ui/TestResources.h"
+#include "tests/ui/qt/QtTestUtil.h"
 
 namespace {
 
-// The main window's template, with a handler for its first button.
+// A main window's template, with a handler for its first button.
 class CMainLikeDlg : public CDialog {
 public:
-    CMainLikeDlg() : CDialog(IDD_MAIN) {}
+    CMainLikeDlg() : CDialog(IDD_TEST_LIST) {}
 
 protected:
-    void OnStart() { EndDialog(IDC_START); }
+    void OnStart() { EndDialog(IDC_TEST_BUTTON); }
     DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(CMainLikeDlg, CDialog)
-    ON_BN_CLICKED(IDC_START, &CMainLikeDlg::OnStart)
+    ON_BN_CLICKED(IDC_TEST_BUTTON, &CMainLikeDlg::OnStart)
 END_MESSAGE_MAP()
 
 // Runs the dialog with the real presenter; the script runs once its loop
@@ -62,11 +62,11 @@ TEST(DialogModal, EnterGoesToTheFocusedPushButtonOrElseToTheDefaultOne) {
         int key;
         INT_PTR result;
     } cases[] = {
-        {"Enter on the first button, focused at the start", 0, Qt::Key_Return, IDC_START},
-        {"keypad Enter likewise", 0, Qt::Key_Enter, IDC_START},
-        {"Enter in the list reaches the default button", IDC_WATCH_LIST, Qt::Key_Return, IDOK},
+        {"Enter on the first button, focused at the start", 0, Qt::Key_Return, IDC_TEST_BUTTON},
+        {"keypad Enter likewise", 0, Qt::Key_Enter, IDC_TEST_BUTTON},
+        {"Enter in the list reaches the default button", IDC_TEST_LIST, Qt::Key_Return, IDOK},
         {"Enter on the default button", IDOK, Qt::Key_Return, IDOK},
-        {"Escape cancels though there is no cancel button", IDC_WATCH_LIST, Qt::Key_Escape, IDCANCEL},
+        {"Escape cancels though there is no cancel button", IDC_TEST_LIST, Qt::Key_Escape, IDCANCEL},
     };
     for (const Case& c : cases) {
         CMainLikeDlg dlg;
@@ -105,7 +105,7 @@ TEST(DialogModal, EntryDialogKeysAndButtons) {
          IDCANCEL},
     };
     for (const Case& c : cases) {
-        CDialog dlg(IDD_URL_ENTRY);
+        CDialog dlg(IDD_TEST_EDITS);
         EXPECT_EQ(RunScripted(dlg, c.script), c.result) << c.name;
     }
 }
@@ -115,10 +115,10 @@ TEST(DialogModal, AFocusedPushButtonTakesTheDefaultLookAndGivesItBack) {
     bool startDefault = false, exitDefaultMeanwhile = true, exitDefaultAfter = false;
     RunScripted(dlg, [&](ui::DialogWindow* w) {
         Activate(w);
-        w->Control(IDC_START)->setFocus(Qt::TabFocusReason);
-        startDefault = static_cast<QPushButton*>(w->Control(IDC_START))->isDefault();
+        w->Control(IDC_TEST_BUTTON)->setFocus(Qt::TabFocusReason);
+        startDefault = static_cast<QPushButton*>(w->Control(IDC_TEST_BUTTON))->isDefault();
         exitDefaultMeanwhile = static_cast<QPushButton*>(w->Control(IDOK))->isDefault();
-        w->Control(IDC_WATCH_LIST)->setFocus(Qt::TabFocusReason);
+        w->Control(IDC_TEST_LIST)->setFocus(Qt::TabFocusReason);
         exitDefaultAfter = static_cast<QPushButton*>(w->Control(IDOK))->isDefault();
         dlg.EndDialog(IDOK);
     });
@@ -128,7 +128,7 @@ TEST(DialogModal, AFocusedPushButtonTakesTheDefaultLookAndGivesItBack) {
 }
 
 TEST(DialogModal, HidingTheMainWindowKeepsItsLoopRunning) {
-    CDialog dlg(IDD_MAIN);
+    CDialog dlg(IDD_TEST_LIST);
     bool endedWhileHidden = true;
     INT_PTR result = RunScripted(dlg, [&](ui::DialogWindow*) {
         dlg.ShowWindow(SW_HIDE);
@@ -145,7 +145,7 @@ TEST(DialogModal, HidingTheMainWindowKeepsItsLoopRunning) {
 // Records the data exchanges and binds one control.
 class CExchangeDlg : public CDialog {
 public:
-    CExchangeDlg() : CDialog(IDD_CONFIG) {}
+    CExchangeDlg() : CDialog(IDD_TEST_SPIN) {}
     CEdit m_edit;
     std::vector<BOOL> m_exchanges;
     std::vector<HWND> m_bound;
@@ -153,7 +153,7 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override {
         CDialog::DoDataExchange(pDX);
-        DDX_Control(pDX, IDC_INTERVAL_EDIT, m_edit);
+        DDX_Control(pDX, IDC_TEST_NUMBER, m_edit);
         m_exchanges.push_back(pDX->m_bSaveAndValidate);
         m_bound.push_back(m_edit.m_hWnd);
         EXPECT_EQ(pDX->m_pDlgWnd, this);
@@ -164,7 +164,7 @@ TEST(DialogModal, InitialisationExchangesToTheControlsAndOkExchangesBack) {
     CExchangeDlg dlg;
     HWND hEdit = nullptr;
     INT_PTR result = RunScripted(dlg, [&](ui::DialogWindow* w) {
-        hEdit = HandleOf(w->Control(IDC_INTERVAL_EDIT));
+        hEdit = HandleOf(w->Control(IDC_TEST_NUMBER));
         Key(w, Qt::Key_Return);
     });
     EXPECT_EQ(result, IDOK);
@@ -182,10 +182,10 @@ TEST(DialogModal, CancelEndsWithoutExchange) {
 }
 
 TEST(DialogOwner, DisabledWhileTheDialogRunsAndEnabledAfter) {
-    CDialog owner(IDD_MAIN);
+    CDialog owner(IDD_TEST_LIST);
     OpenDialog openOwner(owner);
     ASSERT_TRUE(openOwner.Created());
-    CDialog dlg(IDD_CONFIG, &owner);
+    CDialog dlg(IDD_TEST_SPIN, &owner);
     bool ownerEnabled = true, dlgEnabled = false;
     CWnd* parent = nullptr;
     RunScripted(dlg, [&](ui::DialogWindow* w) {
@@ -203,7 +203,7 @@ TEST(DialogOwner, DisabledWhileTheDialogRunsAndEnabledAfter) {
 QRect WorkArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
 TEST(DialogPlacement, CentredOverAVisibleOwnerAndOnTheWorkAreaOtherwise) {
-    CDialog owner(IDD_MAIN);
+    CDialog owner(IDD_TEST_LIST);
     OpenDialog openOwner(owner);
     ASSERT_TRUE(openOwner.Created());
     QWidget* ownerWindow = openOwner.Window();
@@ -212,7 +212,7 @@ TEST(DialogPlacement, CentredOverAVisibleOwnerAndOnTheWorkAreaOtherwise) {
     EXPECT_LE(std::abs(ownerWindow->frameGeometry().center().y() - work.center().y()), 1);
 
     ownerWindow->move(work.left() + 10, work.top() + 20);
-    CDialog over(IDD_URL_ENTRY, &owner);
+    CDialog over(IDD_TEST_EDITS, &owner);
     QRect placed;
     RunScripted(over, [&](ui::DialogWindow* w) {
         placed = w->frameGeometry();
@@ -223,7 +223,7 @@ TEST(DialogPlacement, CentredOverAVisibleOwnerAndOnTheWorkAreaOtherwise) {
     EXPECT_LE(std::abs(placed.center().y() - ownerCentre.y()), 1);
 
     owner.ShowWindow(SW_HIDE);
-    CDialog alone(IDD_CONFIG, &owner);
+    CDialog alone(IDD_TEST_SPIN, &owner);
     RunScripted(alone, [&](ui::DialogWindow* w) {
         placed = w->frameGeometry();
         alone.EndDialog(IDOK);

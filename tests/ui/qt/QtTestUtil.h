@@ -1,5 +1,6 @@
-// Helpers of the dialog and control tests: the toolkit widgets behind a
-// dialog's window and controls, and a window opened for the length of a test.
+// Helpers of the tests of the layer's Qt backend: the toolkit widgets behind
+// windows, dialogs and controls, and a dialog's window opened for the length
+// of a test.
 #pragma once
 
 #include <QApplication>
@@ -8,6 +9,9 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/qt/Handle.h"
 #include "platform/ui/qt/Widgets.h"
+#include "tests/support/TestWindow.h"
+
+inline QWidget* Widget(const CWnd& wnd) { return WidgetOf(wnd.m_hWnd); }
 
 inline ui::DialogWindow* DialogWindowOf(const CWnd& wnd) { return dynamic_cast<ui::DialogWindow*>(WidgetOf(wnd.m_hWnd)); }
 
@@ -28,18 +32,10 @@ inline void Activate(QWidget* w) {
     QApplication::setActiveWindow(w);
 }
 
-// The dialog's window, created as DoModal creates it, for one test.
-class OpenDialog {
+// The dialog's window, created as DoModal creates it, for one test, with the
+// toolkit's window behind it.
+class OpenDialog : public testkit::OpenDialog {
 public:
-    explicit OpenDialog(CDialog& dlg) : m_dlg(dlg), m_bCreated(dlg.CreateModalWindow()) {}
-    ~OpenDialog() { m_dlg.DestroyModalWindow(); }
-    OpenDialog(const OpenDialog&) = delete;
-    OpenDialog& operator=(const OpenDialog&) = delete;
-
-    bool Created() const { return m_bCreated; }
+    using testkit::OpenDialog::OpenDialog;
     ui::DialogWindow* Window() const { return DialogWindowOf(m_dlg); }
-
-private:
-    CDialog& m_dlg;
-    bool m_bCreated;
 };

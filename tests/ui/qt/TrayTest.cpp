@@ -14,16 +14,21 @@
 
 #include "platform/ui/Icon.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/Tray.h"
 #include "platform/ui/qt/TrayMenu.h"
-#include "res/resource.h"
-#include "tests/ui/CoreTestUtil.h"
+#include "tests/support/ScriptedPresenter.h"
+#include "tests/support/TestWindow.h"
+#include "tests/support/Texts.h"
+#include "tests/ui/TestResources.h"
 
-using namespace coretest;
+using namespace testkit;
 
 namespace {
 
 class CPlainWnd : public CWnd {};
+
+constexpr UINT kTrayNotify = WM_USER + 10;
 
 class ScopedTray {
 public:
@@ -38,10 +43,10 @@ NOTIFYICONDATA Record(HWND hWnd, const char* tip) {
     NOTIFYICONDATA nid = {};
     nid.cbSize = 88;
     nid.hWnd = hWnd;
-    nid.uID = IDR_TRAY_MENU;
+    nid.uID = IDR_TEST_MENU;
     nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    nid.uCallbackMessage = WM_TRAY_NOTIFY;
-    nid.hIcon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_TRAY_NORMAL));
+    nid.uCallbackMessage = WM_USER + 10;
+    nid.hIcon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_TEST_LARGE_ONLY));
     std::strncpy(nid.szTip, tip, sizeof nid.szTip - 1);
     return nid;
 }
@@ -86,11 +91,11 @@ TEST(TraySystem, VersionIsOneWithTheNotificationArea) { EXPECT_GE(GetVersion() &
 class CMenuOwner : public CWnd {
 public:
     LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam) {
-        EXPECT_EQ(wParam, static_cast<WPARAM>(IDR_TRAY_MENU));
+        EXPECT_EQ(wParam, static_cast<WPARAM>(IDR_TEST_MENU));
         m_mouse.push_back(static_cast<UINT>(LOWORD(lParam)));
         if (LOWORD(lParam) != WM_RBUTTONUP || m_bNoPopup) return 1;
         CMenu menu;
-        if (!menu.LoadMenu(IDR_TRAY_MENU)) return 0;
+        if (!menu.LoadMenu(IDR_TEST_MENU)) return 0;
         CMenu* pPopup = menu.GetSubMenu(0);
         pPopup->SetDefaultItem(0, TRUE);
         if (m_bExtraItem) pPopup->AppendMenu(MF_STRING | MF_GRAYED, 40001, "extra");
@@ -111,7 +116,7 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(CMenuOwner, CWnd)
-    ON_MESSAGE(WM_TRAY_NOTIFY, &CMenuOwner::OnTrayNotify)
+    ON_MESSAGE(kTrayNotify, &CMenuOwner::OnTrayNotify)
 END_MESSAGE_MAP()
 
 struct MenuItem {
@@ -134,23 +139,22 @@ class TrayMenuCapture : public ::testing::Test {
 protected:
     void SetUp() override {
         m_menu = std::make_unique<ui::TrayMenu>(
-            m_tray, [this](LPARAM mouse) { m_owner.wnd().SendMessage(WM_TRAY_NOTIFY, IDR_TRAY_MENU, mouse); });
+            m_tray, [this](LPARAM mouse) { m_owner.wnd().SendMessage(kTrayNotify, IDR_TEST_MENU, mouse); });
     }
     CMenuOwner& Owner() { return m_owner.wnd(); }
     QMenu* Exported() const { return m_tray.contextMenu(); }
 
-    CRecordingPresenter m_presenter;
-    ScopedPresenter m_scope{&m_presenter};
+    CScriptedPresenter m_presenter;
     Window<CMenuOwner> m_owner;
     QSystemTrayIcon m_tray;
     std::unique_ptr<ui::TrayMenu> m_menu;
 };
 
-const std::vector<MenuItem> kMenu129 = {
-    {"開く(&O)", ID_TRAY_OPEN, true, true},
+const std::vector<MenuItem> kTestMenu = {
+    {"開く(&O)", ID_TEST_OPEN, true, true},
     {"", 0, true, false},
-    {"コンフィグ(&C)", ID_TRAY_CONFIG, true, false},
-    {"終了(&X)", ID_TRAY_EXIT, true, false},
+    {"設定(&C)", ID_TEST_CONFIG, true, false},
+    {"終了(&X)", ID_TEST_EXIT, true, false},
 };
 
 TEST_F(TrayMenuCapture, TheOwnersPopupBecomesTheExportedMenuOnceTheIconIsThereAndIsNeverShown) {
@@ -159,7 +163,7 @@ TEST_F(TrayMenuCapture, TheOwnersPopupBecomesTheExportedMenuOnceTheIconIsThereAn
     QApplication::processEvents();
     EXPECT_EQ(Owner().m_mouse, std::vector<UINT>{WM_RBUTTONUP});
     EXPECT_TRUE(Owner().m_bPopupReturned) << "the popup returns at once";
-    EXPECT_EQ(Items(Exported()), kMenu129);
+    EXPECT_EQ(Items(Exported()), kTestMenu);
     EXPECT_TRUE(m_presenter.m_menus.empty()) << "the presenter is not asked to show the popup";
     EXPECT_EQ(&AfxGetModalPresenter(), &m_presenter) << "and is back in its place";
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
@@ -176,7 +180,7 @@ TEST_F(TrayMenuCapture, EachShowingAsksTheOwnerAgainAndKeepsAnUnchangedMenusItem
 
     Owner().m_bExtraItem = true;
     emit Exported()->aboutToShow();
-    std::vector<MenuItem> expected = kMenu129;
+    std::vector<MenuItem> expected = kTestMenu;
     expected.push_back({"extra", 40001, false, false});
     EXPECT_EQ(Items(Exported()), expected) << "a changed popup is taken as it is now";
 
@@ -193,7 +197,7 @@ TEST_F(TrayMenuCapture, AChosenItemReachesTheOwnerAsItsCommandAfterTheHostsCall)
         EXPECT_TRUE(Owner().m_commands.empty()) << "posted, not sent from inside the host's call";
         QApplication::processEvents();
         ASSERT_EQ(Owner().m_commands.size(), 1u) << pos;
-        EXPECT_EQ(Owner().m_commands[0], kMenu129[static_cast<size_t>(pos)].id);
+        EXPECT_EQ(Owner().m_commands[0], kTestMenu[static_cast<size_t>(pos)].id);
         Owner().m_commands.clear();
     }
 }

@@ -7,8 +7,8 @@
 #include "platform/ui/Dc.h"
 #include "platform/ui/Icon.h"
 #include "platform/ui/qt/Dc.h"
-#include "res/resource.h"
-#include "tests/ui/DialogTestUtil.h"
+#include "tests/ui/TestResources.h"
+#include "tests/ui/qt/QtTestUtil.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ TEST(DialogDrawIcon, TheIconsLargeImageAtItsTopLeftCorner) {
     {
         QPainter p(&image);
         ui::CPainterDC dc(p);
-        EXPECT_TRUE(dc.DrawIcon(10, 20, ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_TRAY_UPDATED))));
+        EXPECT_TRUE(dc.DrawIcon(10, 20, ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_TEST_LARGE_ONLY))));
         EXPECT_FALSE(dc.DrawIcon(0, 0, nullptr));
     }
     int inside = 0, outside = 0;
@@ -90,13 +90,13 @@ TEST(DialogDrawIcon, TheIconsLargeImageAtItsTopLeftCorner) {
             if (image.pixel(x, y) == QColor(Qt::white).rgb()) continue;
             (x >= 10 && x < 42 && y >= 20 && y < 52 ? inside : outside)++;
         }
-    EXPECT_GT(inside, 200) << "the green disc";
+    EXPECT_GT(inside, 200) << "the green square";
     EXPECT_EQ(outside, 0);
 }
 
 class CPaintedDlg : public CDialog {
 public:
-    CPaintedDlg() : CDialog(IDD_ABOUT) {}
+    CPaintedDlg() : CDialog(IDD_TEST_ICON) {}
     int m_nPaints = 0;
 
 protected:

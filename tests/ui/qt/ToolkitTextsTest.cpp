@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/ui/App.h"
-#include "res/resource.h"
-#include "tests/ui/DialogTestUtil.h"
+#include "tests/ui/TestResources.h"
+#include "tests/ui/qt/QtTestUtil.h"
 
 namespace {
 
@@ -43,11 +43,11 @@ TEST(ToolkitTexts, AnEditBoxsContextMenuIsJapaneseWhateverTheLocale) {
     QImage shot;
     CScriptApp app;
     app.m_script = [&] {
-        CDialog dlg(IDD_URL_ENTRY);
+        CDialog dlg(IDD_TEST_EDITS);
         OpenDialog open(dlg);
         ASSERT_TRUE(open.Created());
         Activate(open.Window());
-        auto* edit = qobject_cast<QLineEdit*>(ControlOf(dlg, IDC_URL_EDIT));
+        auto* edit = qobject_cast<QLineEdit*>(ControlOf(dlg, IDC_TEST_EDIT));
         ASSERT_NE(edit, nullptr);
         edit->setText(QStringLiteral("http://127.0.0.1/"));
         edit->setFocus();

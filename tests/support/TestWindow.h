@@ -1,0 +1,51 @@
+// Windows for the length of a test: a plain window (a top-level window, or
+// a child window of another with a control id) bound to an object of the
+// test's own class, and a dialog's window as DoModal creates it. Declared
+// free of the toolkit; each backend's kit implements the creation of plain
+// windows (qt/TestWindow.cpp).
+#pragma once
+
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Wnd.h"
+
+namespace testkit {
+
+// Creates the window and binds wnd to it; returns its handle.
+HWND CreateTestWindow(CWnd& wnd, CWnd* pParent = nullptr, int nID = 0);
+
+// The window for the length of a scope; it goes before its object does.
+template <class TWnd>
+class Window {
+public:
+    explicit Window(CWnd* pParent = nullptr, int nID = 0) { CreateTestWindow(m_wnd, pParent, nID); }
+    ~Window() {
+        if (m_wnd.m_hWnd) m_wnd.DestroyWindow();
+    }
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    TWnd& wnd() { return m_wnd; }
+
+private:
+    TWnd m_wnd;
+};
+
+// The dialog's window, created and initialised as DoModal does it, without
+// its modal loop; destroyed at the end of the scope.
+class OpenDialog {
+public:
+    explicit OpenDialog(CDialog& dlg) : m_dlg(dlg), m_bCreated(dlg.CreateModalWindow()) {}
+    ~OpenDialog() { m_dlg.DestroyModalWindow(); }
+    OpenDialog(const OpenDialog&) = delete;
+    OpenDialog& operator=(const OpenDialog&) = delete;
+
+    bool Created() const { return m_bCreated; }
+
+protected:
+    CDialog& m_dlg;
+
+private:
+    bool m_bCreated;
+};
+
+}  // namespace testkit
