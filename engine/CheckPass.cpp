@@ -14,7 +14,8 @@ void CWatchHost::CheckAll(int bManual) {
 
     // The pages come side by side, so a pass costs about its slowest pages
     // rather than the sum of all; the steps below still run one entry after
-    // another, in list order, each on its own entry's page.
+    // another, in list order, each on its own entry's page as soon as it has
+    // come, while the pages of a window of later entries come on.
     CPagesAhead pages(m_bFetchAhead ? GetUrlsAhead(nCount) : std::vector<CString>());
     for (int i = 0; i < nCount; ++i) {
         auto* pEntry = static_cast<CWatchEntry*>(GetEntries().GetAt(i));
@@ -25,7 +26,7 @@ void CWatchHost::CheckAll(int bManual) {
 
         m_phPageAhead = pages.GetAt(i);
         BOOL bFetched = FetchToFile(strUrl, strFresh);
-        pages.Drop(i);  // a long list holds only the pages still to come
+        pages.Drop(i);  // the page is in its file: its memory goes before the comparison
         if (!bFetched) {
             SetRowStatus(i, TXT_ERROR);
             continue;

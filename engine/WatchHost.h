@@ -31,9 +31,10 @@ public:
     int CompareSnapshots(CWatchEntry* pEntry);
     void CheckAll(int bManual);
 
-    // TRUE: a pass requests the pages of all its entries side by side before
-    // its per-entry steps, which then take them from there. FALSE: each
-    // entry's step fetches its own page. Both give the same outcome.
+    // TRUE: a pass requests the pages of its entries side by side, a window
+    // of entries ahead of its per-entry steps, which take them from there.
+    // FALSE: each entry's step fetches its own page. Both give the same
+    // outcome.
     BOOL m_bFetchAhead = TRUE;
 
 private:
