@@ -24,7 +24,8 @@ void CWatchHost::CheckAll(int bManual) {
         strUrl.Format(TXT_FMT_COPY, pEntry->m_szUrl);
         strFresh.Format(TXT_FMT_FRESH, pEntry->m_szName);
 
-        m_phPageAhead = pages.GetAt(i);
+        m_pPagesAhead = &pages;
+        m_nPageAhead = i;
         BOOL bFetched = FetchToFile(strUrl, strFresh);
         pages.Drop(i);  // the page is in its file: its memory goes before the comparison
         if (!bFetched) {

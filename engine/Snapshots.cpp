@@ -43,7 +43,8 @@ MbsReader Reader(CFile& file) {
 BOOL CWatchHost::FetchToFile(LPCTSTR url, LPCTSTR fileName) {
     // A page fetched ahead is for this one call: any later fetch in the same
     // step goes to the network, as it would without the pages ahead.
-    HINTERNET* phAhead = std::exchange(m_phPageAhead, nullptr);
+    CPagesAhead* pPages = std::exchange(m_pPagesAhead, nullptr);
+    HINTERNET* phAhead = pPages ? pPages->GetAt(m_nPageAhead) : nullptr;
     if (!IsSnapshotName(fileName)) return FALSE;
 
     CHttpFetcher fetcher;

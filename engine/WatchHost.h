@@ -9,8 +9,8 @@
 #include "platform/base/ObArray.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
-#include "platform/inet/Inet.h"
 
+class CPagesAhead;
 class CWatchEntry;
 
 class CWatchHost {
@@ -38,9 +38,11 @@ public:
     BOOL m_bFetchAhead = TRUE;
 
 private:
-    // The page that the pass fetched ahead for the FetchToFile call about to
-    // run, which takes it instead of going to the network; null otherwise.
-    HINTERNET* m_phPageAhead = nullptr;
+    // The pages the pass fetches ahead, and the one of them for the
+    // FetchToFile call about to run, which takes it instead of going to the
+    // network; null otherwise.
+    CPagesAhead* m_pPagesAhead = nullptr;
+    int m_nPageAhead = -1;
     // The URL that entry i's fresh snapshot is fetched from, or an empty one
     // when FetchToFile would fetch nothing for it.
     std::vector<CString> GetUrlsAhead(int nCount);
