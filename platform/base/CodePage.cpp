@@ -4,7 +4,11 @@
 
 namespace cp932 {
 
-std::string FromUtf16(const std::u16string& s) { return FromUtf8(*text::Utf16ToUtf8(s, "\xEF\xBF\xBD")); }
+// Through UTF-16, so that the system's conversion is the one to and from
+// UTF-16 and broken UTF-8 is handled once, here.
+std::string ToUtf8(const std::string& s) { return *text::Utf16ToUtf8(ToUtf16(s), "\xEF\xBF\xBD"); }
+
+std::string FromUtf8(const std::string& s) { return FromUtf16(text::Utf8ToUtf16(s)); }
 
 size_t FitBytes(const std::string& s, size_t maxBytes) {
     size_t i = 0;
