@@ -39,6 +39,8 @@ struct IntervalCase {
     std::vector<Value> after;                  // the key's values then; "sec" is gone when not named
 };
 
+void PrintTo(const IntervalCase& c, std::ostream* os) { *os << c.label; }
+
 class IntervalSetting : public RegistryFixture, public ::testing::WithParamInterface<IntervalCase> {};
 
 TEST_P(IntervalSetting, LoadsWhatIsStored) {

@@ -2,8 +2,9 @@
 // data cross into the system as UTF-16, converted here from and to code page
 // 932, so that they are right whatever the system's ANSI code page is.
 //
-// HKEY_CLASSES_ROOT shows the user's classes (HKEY_CURRENT_USER\Software\
-// Classes) over the machine's (HKEY_LOCAL_MACHINE\Software\Classes). An
+// HKEY_CLASSES_ROOT shows the user's classes
+// (HKEY_CURRENT_USER\Software\Classes) over the machine's
+// (HKEY_LOCAL_MACHINE\Software\Classes). An
 // ordinary user may not create or write keys in the machine's half, which is
 // where a create or a write through HKEY_CLASSES_ROOT goes when the user's
 // half lacks the key. So under HKEY_CLASSES_ROOT this reads the user's key

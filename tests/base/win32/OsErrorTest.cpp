@@ -14,7 +14,7 @@ std::wstring TempName(const wchar_t* name) {
     return std::wstring(dir, n) + name;
 }
 
-// The cause of the error the last failed call left, and the file closed if it opened.
+// The cause of an open's failure; none when the file opens.
 int CauseOfOpen(const std::wstring& path, DWORD dwShare, DWORD dwCreation) {
     HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, dwShare, nullptr, dwCreation,
                            FILE_ATTRIBUTE_NORMAL, nullptr);

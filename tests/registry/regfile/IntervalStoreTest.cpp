@@ -26,6 +26,8 @@ struct IntervalFileCase {
     std::vector<std::string> linesAfter;     // lines the file holds then; none: its bytes are unchanged
 };
 
+void PrintTo(const IntervalFileCase& c, std::ostream* os) { *os << c.label; }
+
 class IntervalStoreFile : public StoreFixture, public ::testing::WithParamInterface<IntervalFileCase> {};
 
 TEST_P(IntervalStoreFile, HoldsWhatIsLoadedAndSaved) {
