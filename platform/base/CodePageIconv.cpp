@@ -50,7 +50,8 @@ std::string Convert(const char* to, const char* from, const std::string& in, con
 }  // namespace
 
 std::u16string ToUtf16(const std::string& s) {
-    std::string bytes = Convert("UTF-16LE", "CP932", s, std::string("\xFD\xFF", 2), [](const char*, size_t) { return 1; });
+    std::string bytes =
+        Convert("UTF-16LE", "CP932", s, std::string("\xFD\xFF", 2), [](const char*, size_t) { return 1; });
     std::u16string out(bytes.size() / 2, u'\0');
     for (size_t i = 0; i < out.size(); ++i)
         out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
@@ -66,7 +67,10 @@ std::string FromUtf16(const std::u16string& s) {
     }
     // A surrogate pair is one character: one '?' for both halves.
     return Convert("CP932", "UTF-16LE", bytes, "?", [](const char* p, size_t left) -> size_t {
-        auto unit = [p](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(p[i]) | (static_cast<unsigned char>(p[i + 1]) << 8)); };
+        auto unit = [p](size_t i) {
+            return static_cast<unsigned>(static_cast<unsigned char>(p[i]) |
+                                         (static_cast<unsigned char>(p[i + 1]) << 8));
+        };
         if (left >= 4 && unit(0) >= 0xD800 && unit(0) < 0xDC00 && unit(2) >= 0xDC00 && unit(2) < 0xE000) return 4;
         return 2;
     });

@@ -61,7 +61,8 @@ std::string FromUtf16(const std::u16string& s) {
     std::string out;
     if (s.empty() || Encode(s.data(), s.size(), out)) return out;
     for (size_t i = 0; i < s.size();) {
-        const bool bPair = s[i] >= 0xD800 && s[i] < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000;
+        const bool bPair =
+            s[i] >= 0xD800 && s[i] < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000;
         const size_t len = bPair ? 2 : 1;
         if (!Encode(&s[i], len, out)) out += '?';
         i += len;

@@ -53,9 +53,9 @@ typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 
 // Results.
 #define ERROR_SUCCESS 0L
-#define ERROR_FILE_NOT_FOUND 2L      // no such key or value
-#define ERROR_PATH_NOT_FOUND 3L      // no place for the file (no home folder)
-#define ERROR_ACCESS_DENIED 5L       // the file or folder refuses us, or the key was opened without the right
+#define ERROR_FILE_NOT_FOUND 2L  // no such key or value
+#define ERROR_PATH_NOT_FOUND 3L  // no place for the file (no home folder)
+#define ERROR_ACCESS_DENIED 5L   // the file or folder refuses us, or the key was opened without the right
 #define ERROR_INVALID_HANDLE 6L
 #define ERROR_INVALID_PARAMETER 87L  // includes names that code page 932 or the file cannot hold
 #define ERROR_MORE_DATA 234L

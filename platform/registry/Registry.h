@@ -27,9 +27,8 @@ LONG RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesire
 
 // Opens the key, creating it and its missing parents. Class and security are
 // not kept; a volatile key is refused with ERROR_INVALID_PARAMETER.
-LONG RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass, DWORD dwOptions,
-                     REGSAM samDesired, LPSECURITY_ATTRIBUTES lpSecurityAttributes, PHKEY phkResult,
-                     LPDWORD lpdwDisposition);
+LONG RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass, DWORD dwOptions, REGSAM samDesired,
+                     LPSECURITY_ATTRIBUTES lpSecurityAttributes, PHKEY phkResult, LPDWORD lpdwDisposition);
 
 // A null or empty name is the key's default value. Without a buffer the size
 // comes back in *lpcbData. When the data is longer than *lpcbData the result
@@ -43,7 +42,6 @@ LONG RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD
 // gives the same bytes back; on Windows the text types (REG_SZ,
 // REG_EXPAND_SZ, REG_MULTI_SZ) are kept in UTF-16 as the system keeps them,
 // so bytes that are not code page 932 text come back as '?'.
-LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
-                    DWORD cbData);
+LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData, DWORD cbData);
 
 LONG RegCloseKey(HKEY hKey);

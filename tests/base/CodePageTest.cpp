@@ -49,9 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ConversionCase{"half-width katakana", "\xB7\xAC\xDD\xBE\xD9", "ｷｬﾝｾﾙ", kBoth},
                       ConversionCase{"double-byte", "\x96\xA2\x8D\x58\x90\x56", "未更新", kBoth},
                       ConversionCase{"mixed", "zandowa(\x83\x47\x83\x89\x81\x5B)", "zandowa(エラー)", kBoth},
-                      ConversionCase{"full-width face",
-                                     "\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E", "ＭＳ Ｐゴシック",
-                                     kBoth},
+                      ConversionCase{"full-width face", "\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E",
+                                     "ＭＳ Ｐゴシック", kBoth},
                       ConversionCase{"full-width tilde", "\x81\x60", "～", kBoth},
                       ConversionCase{"vendor extension", "\x87\x40\xFA\x40", "①ⅰ", kBoth},
                       ConversionCase{"user-defined area", "\xF0\x40", "\xEE\x80\x80", kBoth},
@@ -74,18 +73,36 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Characters without a form in code page 932 and broken UTF-8: '?' stands
 // for each character, or each maximal part of a broken sequence.
-INSTANTIATE_TEST_SUITE_P(
-    NoForm, CodePageTable,
-    ::testing::Values(ConversionCase{"accented letter", "caf?", "café", kFromUnicode},
-                      ConversionCase{"character past the first plane", "a?b", "a\xF0\x9F\x98\x80" "b", kFromUnicode},
-                      ConversionCase{"replacement character", "?", "\xEF\xBF\xBD", kFromUnicode},
-                      ConversionCase{"sequence cut short", "?A", "\xE3\x81" "A", kFromUnicode},
-                      ConversionCase{"sequence cut short at the end", "x?", "x\xE3\x81", kFromUnicode},
-                      ConversionCase{"stray continuation byte", "?a", "\x80" "a", kFromUnicode},
-                      ConversionCase{"overlong form", "??a", "\xC0\xAF" "a", kFromUnicode},
-                      ConversionCase{"surrogate in UTF-8", "???a", "\xED\xA0\x80" "a", kFromUnicode},
-                      ConversionCase{"past U+10FFFF", "????a", "\xF4\x90\x80\x80" "a", kFromUnicode}),
-    Name);
+INSTANTIATE_TEST_SUITE_P(NoForm, CodePageTable,
+                         ::testing::Values(ConversionCase{"accented letter", "caf?", "café", kFromUnicode},
+                                           ConversionCase{"character past the first plane", "a?b",
+                                                          "a\xF0\x9F\x98\x80"
+                                                          "b",
+                                                          kFromUnicode},
+                                           ConversionCase{"replacement character", "?", "\xEF\xBF\xBD", kFromUnicode},
+                                           ConversionCase{"sequence cut short", "?A",
+                                                          "\xE3\x81"
+                                                          "A",
+                                                          kFromUnicode},
+                                           ConversionCase{"sequence cut short at the end", "x?", "x\xE3\x81",
+                                                          kFromUnicode},
+                                           ConversionCase{"stray continuation byte", "?a",
+                                                          "\x80"
+                                                          "a",
+                                                          kFromUnicode},
+                                           ConversionCase{"overlong form", "??a",
+                                                          "\xC0\xAF"
+                                                          "a",
+                                                          kFromUnicode},
+                                           ConversionCase{"surrogate in UTF-8", "???a",
+                                                          "\xED\xA0\x80"
+                                                          "a",
+                                                          kFromUnicode},
+                                           ConversionCase{"past U+10FFFF", "????a",
+                                                          "\xF4\x90\x80\x80"
+                                                          "a",
+                                                          kFromUnicode}),
+                         Name);
 
 TEST(CodePage, LoneSurrogatesGiveOneMarkEach) {
     const std::u16string high(1, char16_t(0xD83D)), low(1, char16_t(0xDE00));

@@ -1,11 +1,10 @@
 // The registry calls as the program makes them, on whichever backend the
 // build has.
-#include "platform/registry/Registry.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "platform/registry/Registry.h"
 #include "tests/registry/RegistryFixture.h"
 
 class Registry : public RegistryFixture {};

@@ -2,16 +2,15 @@
 // data cross into the system as UTF-16, converted here from and to code page
 // 932, so that they are right whatever the system's ANSI code page is.
 //
-// HKEY_CLASSES_ROOT shows the user's classes
-// (HKEY_CURRENT_USER\Software\Classes) over the machine's
-// (HKEY_LOCAL_MACHINE\Software\Classes). An
-// ordinary user may not create or write keys in the machine's half, which is
-// where a create or a write through HKEY_CLASSES_ROOT goes when the user's
-// half lacks the key. So under HKEY_CLASSES_ROOT this reads the user's key
-// when there is one and the classes root's otherwise, and creates and writes
-// under the user's classes, which the classes root then shows. Reading the
-// user's key first also gives Wine, whose classes root shows only the
-// machine's classes, the view Windows gives.
+// HKEY_CLASSES_ROOT shows the user's classes, HKEY_CURRENT_USER\Software\Classes,
+// over the machine's, HKEY_LOCAL_MACHINE\Software\Classes. An ordinary
+// user may not create or write keys in the machine's half, which is where a
+// create or a write through HKEY_CLASSES_ROOT goes when the user's half lacks
+// the key. So under HKEY_CLASSES_ROOT this reads the user's key when there is
+// one and the classes root's otherwise, and creates and writes under the
+// user's classes, which the classes root then shows. Reading the user's key
+// first also gives Wine, whose classes root shows the machine's classes
+// only, the view Windows gives.
 //
 // A handle holds the key's root and path, not a key of the system's: every
 // call opens the key anew, as the user's copy of it may have appeared since.
@@ -41,8 +40,8 @@ std::mutex g_handlesMutex;
 std::set<const CKeyRef*> g_handles;
 
 bool IsRoot(HKEY hKey) {
-    return hKey == HKEY_CLASSES_ROOT || hKey == HKEY_CURRENT_USER || hKey == HKEY_LOCAL_MACHINE ||
-           hKey == HKEY_USERS || hKey == HKEY_CURRENT_CONFIG;
+    return hKey == HKEY_CLASSES_ROOT || hKey == HKEY_CURRENT_USER || hKey == HKEY_LOCAL_MACHINE || hKey == HKEY_USERS ||
+           hKey == HKEY_CURRENT_CONFIG;
 }
 
 std::optional<CKeyRef> Resolve(HKEY hKey) {
@@ -191,8 +190,7 @@ LONG RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD
     return ERROR_SUCCESS;
 }
 
-LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD /*Reserved*/, DWORD dwType, const BYTE* lpData,
-                    DWORD cbData) {
+LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD /*Reserved*/, DWORD dwType, const BYTE* lpData, DWORD cbData) {
     std::optional<CKeyRef> key = Resolve(hKey);
     if (!key) return ERROR_INVALID_HANDLE;
     if (!(key->samDesired & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;

@@ -26,8 +26,8 @@ LONG CSystemKey::Query(const std::wstring& strName, DWORD& dwType, std::string& 
         result = RegQueryValueExW(m_hKey, strName.c_str(), nullptr, &dwType, nullptr, &cbData);
         if (result != ERROR_SUCCESS) return result;
         data.assign(cbData, '\0');
-        result = RegQueryValueExW(m_hKey, strName.c_str(), nullptr, &dwType, reinterpret_cast<BYTE*>(&data[0]),
-                                  &cbData);
+        result =
+            RegQueryValueExW(m_hKey, strName.c_str(), nullptr, &dwType, reinterpret_cast<BYTE*>(&data[0]), &cbData);
         if (result == ERROR_SUCCESS) data.resize(cbData);
     } while (result == ERROR_MORE_DATA);
     return result;

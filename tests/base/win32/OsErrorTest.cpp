@@ -33,8 +33,8 @@ TEST(OsErrorToCause, ReadsTheSystemsFileErrors) {
     EXPECT_EQ(CauseOfOpen(file, 0, OPEN_EXISTING), CFileException::fileNotFound);
     EXPECT_EQ(CauseOfOpen(TempName(L"zandowa-no-such-folder\\x.dat"), 0, OPEN_EXISTING), CFileException::badPath);
 
-    HANDLE h = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
+    HANDLE h =
+        CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     EXPECT_EQ(CauseOfOpen(file, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING), CFileException::sharingViolation);
     EXPECT_EQ(SetFilePointer(h, -1, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);

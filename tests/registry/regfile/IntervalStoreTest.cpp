@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "tests/registry/regfile/StoreFixture.h"
 #include "engine/IntervalSetting.h"
+#include "tests/registry/regfile/StoreFixture.h"
 
 namespace {
 
@@ -21,9 +21,9 @@ const std::string kDamaged = kHeader + "[HKEY_CLASSES_ROOT\\Zandowa\\config]\n\"
 struct IntervalFileCase {
     const char* label;
     std::optional<std::string> fileBefore;  // nothing: no store file yet
-    std::optional<int> save;                 // SaveInterval with this before loading
-    int expected;                            // what LoadInterval gives then
-    std::vector<std::string> linesAfter;     // lines the file holds then; none: its bytes are unchanged
+    std::optional<int> save;                // SaveInterval with this before loading
+    int expected;                           // what LoadInterval gives then
+    std::vector<std::string> linesAfter;    // lines the file holds then; none: its bytes are unchanged
 };
 
 void PrintTo(const IntervalFileCase& c, std::ostream* os) { *os << c.label; }
@@ -49,28 +49,35 @@ TEST_P(IntervalStoreFile, HoldsWhatIsLoadedAndSaved) {
 INSTANTIATE_TEST_SUITE_P(
     Store, IntervalStoreFile,
     ::testing::Values(
-        IntervalFileCase{"FirstStartCreatesTheKeyWith60",
-                     std::nullopt,
-                     std::nullopt,
-                     60,
-                     {"[HKEY_CLASSES_ROOT\\Zandowa]", "[HKEY_CLASSES_ROOT\\Zandowa\\config]", "\"sec\"=dword:0000003c"}},
+        IntervalFileCase{
+            "FirstStartCreatesTheKeyWith60",
+            std::nullopt,
+            std::nullopt,
+            60,
+            {"[HKEY_CLASSES_ROOT\\Zandowa]", "[HKEY_CLASSES_ROOT\\Zandowa\\config]", "\"sec\"=dword:0000003c"}},
         IntervalFileCase{"KeyWithoutValueGives60AndWritesNothing", kKeys, std::nullopt, 60, {}},
-        IntervalFileCase{"FourBytesOfTypeThreeInHexForm", kKeys + "\"sec\"=hex(3):00,00,00,80\n", std::nullopt, INT_MIN,
-                     {}},
+        IntervalFileCase{
+            "FourBytesOfTypeThreeInHexForm", kKeys + "\"sec\"=hex(3):00,00,00,80\n", std::nullopt, INT_MIN, {}},
         IntervalFileCase{"FourBytesOfAnyType", kKeys + "\"sec\"=hex(7):2c,01,00,00\n", std::nullopt, 300, {}},
         IntervalFileCase{"ShortTextFillsTheLowBytes", kKeys + "\"sec\"=\"A\"\n", std::nullopt, 0x41, {}},
         IntervalFileCase{"DamagedStoreGives60AndStays", kDamaged, std::nullopt, 60, {}},
         IntervalFileCase{"SaveOverDamagedStoreWritesNothing", kDamaged, 300, 60, {}},
-        IntervalFileCase{"SaveCreatesTheKey", std::nullopt, 300, 300,
-                     {"[HKEY_CLASSES_ROOT\\Zandowa]", "[HKEY_CLASSES_ROOT\\Zandowa\\config]", "\"sec\"=dword:0000012c"}},
-        IntervalFileCase{"SaveReplacesAnyValue", kKeys + "\"sec\"=\"120 seconds\"\n", 30, 30, {"\"sec\"=dword:0000001e"}},
+        IntervalFileCase{
+            "SaveCreatesTheKey",
+            std::nullopt,
+            300,
+            300,
+            {"[HKEY_CLASSES_ROOT\\Zandowa]", "[HKEY_CLASSES_ROOT\\Zandowa\\config]", "\"sec\"=dword:0000012c"}},
+        IntervalFileCase{
+            "SaveReplacesAnyValue", kKeys + "\"sec\"=\"120 seconds\"\n", 30, 30, {"\"sec\"=dword:0000001e"}},
         IntervalFileCase{"SavesLowest", std::nullopt, INT_MIN, INT_MIN, {"\"sec\"=dword:80000000"}},
-        IntervalFileCase{"SaveKeepsLinesItDoesNotKnow",
-                     kHeader + "; kept\n\n[HKEY_CLASSES_ROOT\\Zandowa\\config]\n; interval\n\"sec\"=dword:00000001\n"
-                               "\"x\"=qword:01\n\n[HKEY_ELSEWHERE\\a]\n\"b\"=c\n",
-                     45, 45,
-                     {"; kept", "; interval", "\"sec\"=dword:0000002d", "\"x\"=qword:01", "[HKEY_ELSEWHERE\\a]",
-                      "\"b\"=c"}}),
+        IntervalFileCase{
+            "SaveKeepsLinesItDoesNotKnow",
+            kHeader + "; kept\n\n[HKEY_CLASSES_ROOT\\Zandowa\\config]\n; interval\n\"sec\"=dword:00000001\n"
+                      "\"x\"=qword:01\n\n[HKEY_ELSEWHERE\\a]\n\"b\"=c\n",
+            45,
+            45,
+            {"; kept", "; interval", "\"sec\"=dword:0000002d", "\"x\"=qword:01", "[HKEY_ELSEWHERE\\a]", "\"b\"=c"}}),
     [](const ::testing::TestParamInfo<IntervalFileCase>& info) { return std::string(info.param.label); });
 
 class IntervalStore : public StoreFixture {};

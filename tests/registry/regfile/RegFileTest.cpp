@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "tests/registry/regfile/StoreFixture.h"
 #include "platform/registry/Registry.h"
+#include "tests/registry/regfile/StoreFixture.h"
 
 class RegistryStore : public StoreFixture {};
 
@@ -49,8 +49,8 @@ TEST_F(RegistryStore, ValuesStandInTheFileAsRegeditWritesThem) {
 TEST_F(RegistryStore, RefusesNamesTheFileCannotHold) {
     HKEY hKey = nullptr;
     DWORD dw = 0;
-    EXPECT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "a\nb", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                              nullptr, &hKey, &dw),
+    EXPECT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "a\nb", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                              &hKey, &dw),
               ERROR_INVALID_PARAMETER);
     CKey key;
     ASSERT_EQ(Create(key, kKey), ERROR_SUCCESS);
@@ -60,10 +60,10 @@ TEST_F(RegistryStore, RefusesNamesTheFileCannotHold) {
 TEST_F(RegistryStore, SeesAnotherWriterBetweenCalls) {
     CKey key;
     ASSERT_EQ(Create(key, kKey), ERROR_SUCCESS);
-    WriteStore("Windows Registry Editor Version 5.00\n\n[HKEY_CLASSES_ROOT\\Zandowa\\config]\n\"sec\"=dword:00000005\n");
+    WriteStore(
+        "Windows Registry Editor Version 5.00\n\n[HKEY_CLASSES_ROOT\\Zandowa\\config]\n\"sec\"=dword:00000005\n");
     DWORD dwData = 0, cbData = sizeof dwData;
-    ASSERT_EQ(RegQueryValueExA(key, "sec", nullptr, nullptr, reinterpret_cast<BYTE*>(&dwData), &cbData),
-              ERROR_SUCCESS);
+    ASSERT_EQ(RegQueryValueExA(key, "sec", nullptr, nullptr, reinterpret_cast<BYTE*>(&dwData), &cbData), ERROR_SUCCESS);
     EXPECT_EQ(dwData, 5u);
 
     WriteStore("Windows Registry Editor Version 5.00\n\n[HKEY_CLASSES_ROOT\\Other]\n");
@@ -75,8 +75,9 @@ TEST_F(RegistryStore, SeesAnotherWriterBetweenCalls) {
 TEST_F(RegistryStore, NeverWritesOverADamagedFile) {
     CKey key;
     ASSERT_EQ(Create(key, kKey), ERROR_SUCCESS);
-    const std::string damaged = "Windows Registry Editor Version 5.00\n\n[HKEY_CLASSES_ROOT\\Zandowa\\config]\n"
-                                "\"sec\"=dword:not a number\n";
+    const std::string damaged =
+        "Windows Registry Editor Version 5.00\n\n[HKEY_CLASSES_ROOT\\Zandowa\\config]\n"
+        "\"sec\"=dword:not a number\n";
     WriteStore(damaged);
 
     CKey opened, created;

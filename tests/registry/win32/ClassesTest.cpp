@@ -3,9 +3,9 @@
 // texts in code page 932 whatever the system's code page (Wine's is 1252).
 #include <gtest/gtest.h>
 
-#include "tests/registry/RegistryFixture.h"
 #include "engine/IntervalSetting.h"
 #include "platform/registry/win32/SystemKey.h"
+#include "tests/registry/RegistryFixture.h"
 
 namespace {
 
@@ -29,7 +29,9 @@ SystemValue ReadSystem(HKEY hRoot, const std::wstring& path, const std::wstring&
 
 std::string Dword(DWORD dw) { return std::string(reinterpret_cast<const char*>(&dw), 4); }
 
-std::string Utf16Bytes(const std::u16string& s) { return std::string(reinterpret_cast<const char*>(s.data()), s.size() * 2); }
+std::string Utf16Bytes(const std::u16string& s) {
+    return std::string(reinterpret_cast<const char*>(s.data()), s.size() * 2);
+}
 
 }  // namespace
 
