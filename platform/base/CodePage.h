@@ -1,7 +1,14 @@
 // Conversion between code page 932 (the program's text) and the encodings of
 // the libraries underneath: UTF-8 for file names and the C library, UTF-16 for
 // the window system. Bytes that do not convert become U+FFFD one way and '?'
-// the other, so a damaged name still reaches the screen.
+// the other (one for each character, or for each maximal part of a broken
+// sequence), so a damaged name still reaches the screen.
+//
+// The system's own table of code page 932 decides which characters have a
+// form: glibc's iconv (CodePageIconv.cpp) or Windows' (CodePageWin32.cpp).
+// The two differ in a few characters only: glibc maps the JIS forms of some
+// signs (U+301C, U+2212, U+00A5, ...) one way onto the code page's, and
+// Windows reads byte 0x80 as U+0080.
 #pragma once
 
 #include <string>

@@ -35,7 +35,8 @@ public:
     explicit CFileException(int cause = none, LONG lOsError = -1, LPCTSTR lpszFileName = nullptr)
         : m_cause(cause), m_lOsError(lOsError), m_strFileName(lpszFileName ? lpszFileName : "") {}
 
-    // Maps an errno value to the cause whose text the user is shown.
+    // Maps the system's error number (errno, or GetLastError() on Windows) to
+    // the cause whose text the user is shown.
     static int OsErrorToCause(LONG lOsError);
     [[noreturn]] static void ThrowOsError(LONG lOsError, LPCTSTR lpszFileName = nullptr);
     [[noreturn]] static void Throw(int cause, LONG lOsError = -1, LPCTSTR lpszFileName = nullptr);

@@ -64,4 +64,50 @@ std::optional<std::string> Utf16ToUtf8(std::u16string_view s, const char* pszLon
     return out;
 }
 
+std::u16string Utf8ToUtf16(std::string_view s) {
+    std::u16string out;
+    size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char lead = static_cast<unsigned char>(s[i]);
+        if (lead < 0x80) {
+            out += static_cast<char16_t>(lead);
+            ++i;
+            continue;
+        }
+        // The length of the sequence a lead byte begins, and the range of its
+        // second byte, which rules out overlong forms, surrogates and values
+        // past U+10FFFF.
+        size_t len = 0;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            len = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            len = 3;
+            if (lead == 0xE0) lo = 0xA0;
+            if (lead == 0xED) hi = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            len = 4;
+            if (lead == 0xF0) lo = 0x90;
+            if (lead == 0xF4) hi = 0x8F;
+        }
+        char32_t c = lead & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
+        size_t n = 1;
+        for (; len && n < len && i + n < s.size(); ++n) {
+            const unsigned char b = static_cast<unsigned char>(s[i + n]);
+            if (b < (n == 1 ? lo : 0x80) || b > (n == 1 ? hi : 0xBF)) break;
+            c = (c << 6) | (b & 0x3F);
+        }
+        i += n;
+        if (n != len) {
+            out += u'\uFFFD';
+        } else if (c < 0x10000) {
+            out += static_cast<char16_t>(c);
+        } else {
+            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
+    }
+    return out;
+}
+
 }  // namespace text

@@ -27,4 +27,10 @@ long long ParseDecimal(const char* psz, long long nMax);
 // place.
 std::optional<std::string> Utf16ToUtf8(std::u16string_view s, const char* pszLone = nullptr);
 
+// UTF-8 as UTF-16. Bytes that are not UTF-8 (a stray continuation byte, a
+// sequence cut short, an overlong form, a surrogate, a value past U+10FFFF)
+// become U+FFFD, one for each maximal part of a sequence as Unicode
+// recommends, and the bytes after them still convert.
+std::u16string Utf8ToUtf16(std::string_view s);
+
 }  // namespace text

@@ -1,34 +1,22 @@
-// Basic types of the framework layer, with the widths the program's files and
-// messages depend on.
+// The names of the Windows API that the layer's interfaces are written in:
+// basic types (BOOL, DWORD, LPCTSTR, ...), handles (HKEY, ...), result codes
+// and constants. On Windows they are the system's own, from <windows.h>;
+// elsewhere the layer defines the same names with the same widths in
+// WinNames.h. This header is the one place that chooses.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-
-typedef int BOOL;
-#ifndef TRUE
-#define TRUE 1
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX  // keeps std::min and std::max usable
 #endif
-#ifndef FALSE
-#define FALSE 0
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
+#include "platform/base/WinNames.h"
 #endif
 
-typedef unsigned char BYTE;
-typedef unsigned short WORD;
-typedef uint32_t DWORD;
-typedef unsigned int UINT;
-typedef int32_t LONG;
-typedef uint64_t ULONGLONG;
-typedef char TCHAR;
-typedef const char* LPCTSTR;
-typedef const char* LPCSTR;
-typedef char* LPTSTR;
-typedef char* LPSTR;
-typedef uintptr_t WPARAM;
-typedef intptr_t LPARAM;
-typedef intptr_t LRESULT;
-
-#define LOBYTE(w) ((BYTE)(((uintptr_t)(w)) & 0xff))
-#define LOWORD(l) ((WORD)(((uintptr_t)(l)) & 0xffff))
-#define HIWORD(l) ((WORD)((((uintptr_t)(l)) >> 16) & 0xffff))
-#define MAKELONG(a, b) ((LONG)(((WORD)(a)) | ((DWORD)((WORD)(b))) << 16))
+// The program's text is code page 932 bytes; the layer calls the system's
+// wide functions by their W names. A build with UNICODE would make TCHAR wide.
+static_assert(sizeof(TCHAR) == 1, "TCHAR is a byte of code page 932 text");

@@ -59,6 +59,36 @@ TEST(Text, Utf16ToUtf8JoinsPairsAndRefusesOrReplacesLoneSurrogates) {
     }
 }
 
+TEST(Text, Utf8ToUtf16JoinsSequencesAndReplacesEachMaximalBrokenPart) {
+    const char16_t kBad = 0xFFFD;
+    struct Case {
+        std::string in;
+        std::u16string expected;
+    } cases[] = {
+        {"", u""},
+        {"a\xC3\xA9\xE6\x97\xA5", u"a\u00e9\u65e5"},
+        {"\xF0\x9F\x98\x80", u"\U0001F600"},
+        {"\xF0\x90\x80\x80\xF4\x8F\xBF\xBF", u"\U00010000\U0010FFFF"},
+        {"\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80", u"\u0080\u07FF\u0800\uD7FF\uE000"},
+        {std::string("\0x", 2), std::u16string(u"\0x", 2)},
+        {"\x80", {kBad}},
+        {"\xBF\x80", {kBad, kBad}},                    // each stray continuation byte
+        {"\xC0\x80", {kBad, kBad}},                    // overlong: C0 and C1 never lead
+        {"\xE0\x9F\xBF", {kBad, kBad, kBad}},         // overlong three bytes
+        {"\xF0\x8F\xBF\xBF", {kBad, kBad, kBad, kBad}},  // overlong four bytes
+        {"\xED\xA0\x80", {kBad, kBad, kBad}},         // a surrogate
+        {"\xF4\x90\x80\x80", {kBad, kBad, kBad, kBad}},  // past U+10FFFF
+        {"\xF5\x80", {kBad, kBad}},
+        {"\xE6\x97x", {kBad, u'x'}},                   // cut short: one mark for the part
+        {"\xF0\x9F\x98", {kBad}},                     // cut short at the end
+        {"\xF0\x9F\xE6\x97\xA5", {kBad, u'\u65e5'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.in));
+        EXPECT_EQ(text::Utf8ToUtf16(c.in), c.expected);
+    }
+}
+
 TEST(Text, TrimAndAsciiCaseFolding) {
     EXPECT_EQ(text::Trim("  a b\t"), "a b");
     EXPECT_EQ(text::Trim(" \t "), "");

@@ -10,7 +10,7 @@
 
 #include "engine/IntervalSetting.h"
 #include "tests/faults/FaultUtil.h"
-#include "tests/registry/StoreFixture.h"
+#include "tests/registry/regfile/StoreFixture.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ class UnreadableStoreTest : public StoreFixture {};
 TEST_F(UnreadableStoreTest, IntervalIsSixtyAndTheFileStays) {
     const std::string file = kHead + "\"sec\"=dword:00000078\n";
     WriteStore(file);
-    ASSERT_EQ(::chmod(m_strRoot.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(StoreRoot().c_str(), 0755), 0);
     ASSERT_EQ(::chmod(StoreDir().c_str(), 0777), 0);
     ASSERT_EQ(::chmod(StorePath().c_str(), 0), 0);
     const int code = faults::RunAsNobody([] {

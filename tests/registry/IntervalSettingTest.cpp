@@ -1,105 +1,130 @@
+// The check interval as the program loads and saves it, on whichever
+// backend the build has: the stored values are made and read through the
+// registry calls.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <climits>
 #include <optional>
 #include <vector>
 
-#include "StoreFixture.h"
 #include "engine/IntervalSetting.h"
+#include "tests/registry/RegistryFixture.h"
 
 namespace {
 
-const std::string kHeader = "Windows Registry Editor Version 5.00\n\n";
-const std::string kKeys = kHeader + "[HKEY_CLASSES_ROOT\\Zandowa]\n\n[HKEY_CLASSES_ROOT\\Zandowa\\config]\n";
-const std::string kDamaged = kHeader + "[HKEY_CLASSES_ROOT\\Zandowa\\config]\n\"sec\"=dword:3c3c3c3c3c\n";
+struct Value {
+    const char* name;
+    DWORD type;
+    std::string data;
+};
+
+std::string Dword(uint32_t dw) {
+    std::string s;
+    for (int i = 0; i < 4; ++i) s += static_cast<char>(dw >> (8 * i));
+    return s;
+}
+
+Value Sec(uint32_t dw) { return Value{"sec", REG_DWORD, Dword(dw)}; }
+
+std::string Text(const char* psz) { return std::string(psz) + '\0'; }
 
 }  // namespace
 
 struct IntervalCase {
     const char* label;
-    std::optional<std::string> fileBefore;  // nothing: no store file yet
-    std::optional<int> save;                 // SaveInterval with this before loading
-    int expected;                            // what LoadInterval gives then
-    std::vector<std::string> linesAfter;     // lines the file holds then; none: its bytes are unchanged
+    std::optional<std::vector<Value>> before;  // the key's values; nothing: no key yet
+    std::optional<int> save;                   // SaveInterval with this before loading
+    int expected;                              // what LoadInterval gives then
+    std::vector<Value> after;                  // the key's values then; "sec" is gone when not named
 };
 
-class IntervalSetting : public StoreFixture, public ::testing::WithParamInterface<IntervalCase> {};
+void PrintTo(const IntervalCase& c, std::ostream* os) { *os << c.label; }
+
+class IntervalSetting : public RegistryFixture, public ::testing::WithParamInterface<IntervalCase> {};
 
 TEST_P(IntervalSetting, LoadsWhatIsStored) {
     const IntervalCase& c = GetParam();
-    if (c.fileBefore) WriteStore(*c.fileBefore);
+    if (c.before) {
+        CKey key;
+        ASSERT_EQ(Create(key, kKey), ERROR_SUCCESS);
+        for (const Value& v : *c.before)
+            ASSERT_EQ(RegSetValueExA(key, v.name, 0, v.type, reinterpret_cast<const BYTE*>(v.data.data()),
+                                     static_cast<DWORD>(v.data.size())),
+                      ERROR_SUCCESS);
+    }
     if (c.save) SaveInterval(*c.save);
     EXPECT_EQ(LoadInterval(), c.expected);
 
-    std::optional<std::string> after = ReadStore();
-    if (c.linesAfter.empty()) {
-        EXPECT_EQ(after, c.fileBefore);
-        return;
+    CKey key;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, kKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+    bool bSec = false;
+    for (const Value& v : c.after) {
+        ValueRead r = ReadValue(key, v.name);
+        EXPECT_EQ(r.result, ERROR_SUCCESS) << v.name;
+        EXPECT_EQ(r.type, v.type) << v.name;
+        EXPECT_EQ(r.data, v.data) << v.name;
+        bSec = bSec || std::string(v.name) == "sec";
     }
-    ASSERT_TRUE(after);
-    for (const std::string& line : c.linesAfter)
-        EXPECT_NE(after->find("\n" + line + "\n"), std::string::npos) << line << " in\n" << *after;
+    if (!bSec) {
+        EXPECT_EQ(ReadValue(key, "sec").result, ERROR_FILE_NOT_FOUND);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Store, IntervalSetting,
     ::testing::Values(
-        IntervalCase{"FirstStartCreatesTheKeyWith60",
-                     std::nullopt,
+        IntervalCase{"FirstStartCreatesTheKeyWith60", std::nullopt, std::nullopt, 60, {Sec(60)}},
+        IntervalCase{"KeyWithoutValueGives60AndWritesNothing", std::vector<Value>{}, std::nullopt, 60, {}},
+        IntervalCase{"StoredDword", std::vector<Value>{Sec(120)}, std::nullopt, 120, {Sec(120)}},
+        IntervalCase{"StoredNegativeDword", std::vector<Value>{Sec(0xffffffff)}, std::nullopt, -1, {Sec(0xffffffff)}},
+        IntervalCase{"LongTextGives60AndStays",
+                     std::vector<Value>{{"sec", REG_SZ, Text("120 seconds")}},
                      std::nullopt,
                      60,
-                     {"[HKEY_CLASSES_ROOT\\Zandowa]", "[HKEY_CLASSES_ROOT\\Zandowa\\config]", "\"sec\"=dword:0000003c"}},
-        IntervalCase{"KeyWithoutValueGives60AndWritesNothing", kKeys, std::nullopt, 60, {}},
-        IntervalCase{"StoredDword", kKeys + "\"sec\"=dword:00000078\n", std::nullopt, 120, {}},
-        IntervalCase{"StoredNegativeDword", kKeys + "\"sec\"=dword:ffffffff\n", std::nullopt, -1, {}},
-        IntervalCase{"LongTextGives60AndStays", kKeys + "\"sec\"=\"120 seconds\"\n", std::nullopt, 60, {}},
-        IntervalCase{"FiveBytesGive60", kKeys + "\"sec\"=hex:01,00,00,00,00\n", std::nullopt, 60, {}},
-        IntervalCase{"FourBinaryBytesAreLittleEndian", kKeys + "\"sec\"=hex:78,56,34,12\n", std::nullopt, 0x12345678,
-                     {}},
-        IntervalCase{"FourBytesOfTypeThreeInHexForm", kKeys + "\"sec\"=hex(3):00,00,00,80\n", std::nullopt, INT_MIN,
-                     {}},
-        IntervalCase{"FourBytesOfAnyType", kKeys + "\"sec\"=hex(7):2c,01,00,00\n", std::nullopt, 300, {}},
-        IntervalCase{"ShortTextFillsTheLowBytes", kKeys + "\"sec\"=\"A\"\n", std::nullopt, 0x41, {}},
-        IntervalCase{"TwoBytesFillTheLowBytes", kKeys + "\"sec\"=hex:34,12\n", std::nullopt, 0x1234, {}},
-        IntervalCase{"NoBytesGiveZero", kKeys + "\"sec\"=hex:\n", std::nullopt, 0, {}},
-        IntervalCase{"DamagedStoreGives60AndStays", kDamaged, std::nullopt, 60, {}},
-        IntervalCase{"SaveOverDamagedStoreWritesNothing", kDamaged, 300, 60, {}},
-        IntervalCase{"SaveCreatesTheKey", std::nullopt, 300, 300,
-                     {"[HKEY_CLASSES_ROOT\\Zandowa]", "[HKEY_CLASSES_ROOT\\Zandowa\\config]", "\"sec\"=dword:0000012c"}},
-        IntervalCase{"SaveAddsTheValue", kKeys, 90, 90, {"[HKEY_CLASSES_ROOT\\Zandowa\\config]", "\"sec\"=dword:0000005a"}},
-        IntervalCase{"SaveReplacesAnyValue", kKeys + "\"sec\"=\"120 seconds\"\n", 30, 30, {"\"sec\"=dword:0000001e"}},
-        IntervalCase{"SavesZero", std::nullopt, 0, 0, {"\"sec\"=dword:00000000"}},
-        IntervalCase{"SavesMinusOne", std::nullopt, -1, -1, {"\"sec\"=dword:ffffffff"}},
-        IntervalCase{"SavesLowest", std::nullopt, INT_MIN, INT_MIN, {"\"sec\"=dword:80000000"}},
-        IntervalCase{"SavesHighest", std::nullopt, INT_MAX, INT_MAX, {"\"sec\"=dword:7fffffff"}},
-        IntervalCase{"SaveKeepsLinesItDoesNotKnow",
-                     kHeader + "; kept\n\n[HKEY_CLASSES_ROOT\\Zandowa\\config]\n; interval\n\"sec\"=dword:00000001\n"
-                               "\"x\"=qword:01\n\n[HKEY_ELSEWHERE\\a]\n\"b\"=c\n",
-                     45, 45,
-                     {"; kept", "; interval", "\"sec\"=dword:0000002d", "\"x\"=qword:01", "[HKEY_ELSEWHERE\\a]",
-                      "\"b\"=c"}}),
+                     {{"sec", REG_SZ, Text("120 seconds")}}},
+        IntervalCase{"FiveBytesGive60",
+                     std::vector<Value>{{"sec", REG_BINARY, std::string("\1\0\0\0\0", 5)}},
+                     std::nullopt,
+                     60,
+                     {{"sec", REG_BINARY, std::string("\1\0\0\0\0", 5)}}},
+        IntervalCase{"FourBinaryBytesAreLittleEndian",
+                     std::vector<Value>{{"sec", REG_BINARY, Dword(0x12345678)}},
+                     std::nullopt,
+                     0x12345678,
+                     {{"sec", REG_BINARY, Dword(0x12345678)}}},
+        IntervalCase{"FourBytesOfTypeThree",
+                     std::vector<Value>{{"sec", REG_BINARY, Dword(0x80000000)}},
+                     std::nullopt,
+                     INT_MIN,
+                     {{"sec", REG_BINARY, Dword(0x80000000)}}},
+        IntervalCase{"FourBytesOfAnyType",
+                     std::vector<Value>{{"sec", REG_MULTI_SZ, Dword(300)}},
+                     std::nullopt,
+                     300,
+                     {{"sec", REG_MULTI_SZ, Dword(300)}}},
+        IntervalCase{"ShortTextFillsTheLowBytes",
+                     std::vector<Value>{{"sec", REG_SZ, Text("A")}},
+                     std::nullopt,
+                     0x41,
+                     {{"sec", REG_SZ, Text("A")}}},
+        IntervalCase{"TwoBytesFillTheLowBytes",
+                     std::vector<Value>{{"sec", REG_BINARY, "\x34\x12"}},
+                     std::nullopt,
+                     0x1234,
+                     {{"sec", REG_BINARY, "\x34\x12"}}},
+        IntervalCase{
+            "NoBytesGiveZero", std::vector<Value>{{"sec", REG_BINARY, ""}}, std::nullopt, 0, {{"sec", REG_BINARY, ""}}},
+        IntervalCase{"SaveCreatesTheKey", std::nullopt, 300, 300, {Sec(300)}},
+        IntervalCase{"SaveAddsTheValue", std::vector<Value>{}, 90, 90, {Sec(90)}},
+        IntervalCase{
+            "SaveReplacesAnyValue", std::vector<Value>{{"sec", REG_SZ, Text("120 seconds")}}, 30, 30, {Sec(30)}},
+        IntervalCase{"SaveKeepsOtherValues",
+                     std::vector<Value>{{"x", REG_QWORD, std::string("\1\0\0\0\0\0\0\0", 8)}, Sec(1)},
+                     45,
+                     45,
+                     {{"x", REG_QWORD, std::string("\1\0\0\0\0\0\0\0", 8)}, Sec(45)}},
+        IntervalCase{"SavesZero", std::nullopt, 0, 0, {Sec(0)}},
+        IntervalCase{"SavesMinusOne", std::nullopt, -1, -1, {Sec(0xffffffff)}},
+        IntervalCase{"SavesLowest", std::nullopt, INT_MIN, INT_MIN, {Sec(0x80000000)}},
+        IntervalCase{"SavesHighest", std::nullopt, INT_MAX, INT_MAX, {Sec(0x7fffffff)}}),
     [](const ::testing::TestParamInfo<IntervalCase>& info) { return std::string(info.param.label); });
-
-class IntervalStore : public StoreFixture {};
-
-TEST_F(IntervalStore, StoreThatIsNoFileGives60AndStays) {
-    std::filesystem::create_directories(StorePath());
-    EXPECT_EQ(LoadInterval(), 60);
-    SaveInterval(300);
-    EXPECT_EQ(LoadInterval(), 60);
-    EXPECT_TRUE(std::filesystem::is_directory(StorePath()));
-}
-
-TEST_F(IntervalStore, UnreadableStoreGives60AndIsNotReplaced) {
-    const std::string file = kKeys + "\"sec\"=dword:00000078\n";
-    WriteStore(file);
-    ASSERT_EQ(chmod(StorePath().c_str(), 0), 0);
-    if (ReadStore()) GTEST_SKIP() << "permissions do not keep this user out";
-
-    EXPECT_EQ(LoadInterval(), 60);
-    SaveInterval(300);
-    EXPECT_EQ(LoadInterval(), 60);
-    ASSERT_EQ(chmod(StorePath().c_str(), 0600), 0);
-    EXPECT_EQ(ReadStore(), file);
-}

@@ -1,3 +1,12 @@
+// The registry in one text file, $XDG_CONFIG_HOME/zandowa/registry.reg (by
+// default ~/.config/zandowa/registry.reg), in the regedit export format.
+//
+// Every open, create, query and set reads the file anew, so another
+// process's write is seen at the next call; every change is a
+// read-modify-write under a lock on the folder, written to a temporary file
+// that is synced and renamed into place. A file that cannot be read or parsed
+// is never written: opening, creating, querying and setting all fail while it
+// is there. Value data is kept byte for byte.
 #include "platform/registry/Registry.h"
 
 #include <fcntl.h>
