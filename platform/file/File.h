@@ -66,6 +66,12 @@ public:
 protected:
     [[noreturn]] void ThrowWithPath(int cause, int nOsError) const;
     void CloseDescriptor();
+    BOOL IsOpen() const;
+    // Raises the cause with the system's error for a file that is not open.
+    [[noreturn]] void ThrowNotOpen(int cause) const;
+    // Writes every byte. On failure raises the cause of the system's error,
+    // or diskFull with bDiskFull; with bSilent it returns FALSE instead.
+    BOOL WriteOut(const void* lpBuf, size_t nCount, BOOL bDiskFull, BOOL bSilent);
 
     int m_fd = -1;
     CString m_strFilePath;

@@ -15,11 +15,6 @@
 namespace {
 
 const char kTempSuffix[] = ".tmp";
-// The most a stream holds before writing: a page of some megabytes goes out
-// in one system call, which on a journalling file system costs much less
-// than many small ones.
-const size_t kStreamBuffer = 4 * 1024 * 1024;
-
 // The one place where a file name leaves code page 932 for the system.
 std::string OsName(LPCTSTR lpszFileName) { return cp932::ToUtf8(lpszFileName ? lpszFileName : ""); }
 
@@ -158,11 +153,20 @@ UINT CFile::Read(void* lpBuf, UINT nCount) {
 }
 
 void CFile::Write(const void* lpBuf, UINT nCount) {
-    if (m_fd < 0) ThrowWithPath(CFileException::invalidFile, EBADF);
+    if (m_fd < 0) ThrowNotOpen(CFileException::invalidFile);
+    WriteOut(lpBuf, nCount, FALSE, FALSE);
+}
+
+BOOL CFile::IsOpen() const { return m_fd >= 0; }
+
+void CFile::ThrowNotOpen(int cause) const { ThrowWithPath(cause, EBADF); }
+
+BOOL CFile::WriteOut(const void* lpBuf, size_t nCount, BOOL bDiskFull, BOOL bSilent) {
     bool bShort = false;
     int nError = WriteAll(m_fd, lpBuf, nCount, bShort);
-    if (bShort) ThrowWithPath(CFileException::diskFull, ENOSPC);
-    if (nError != 0) ThrowWithPath(CFileException::OsErrorToCause(nError), nError);
+    if ((!bShort && nError == 0) || bSilent) return !bShort && nError == 0;
+    if (bShort) nError = ENOSPC;
+    ThrowWithPath(bDiskFull ? CFileException::diskFull : CFileException::OsErrorToCause(nError), nError);
 }
 
 ULONGLONG CFile::GetLength() const {
@@ -219,87 +223,5 @@ void CFile::Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName) {
     }
 }
 
-CStdioFile::~CStdioFile() {
-    if (m_fd >= 0 && m_nBuffered > 0) {
-        bool bShort = false;
-        WriteAll(m_fd, m_pBuffer.get(), m_nBuffered, bShort);
-    }
-}
-
-BOOL CStdioFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
-    m_nBuffered = 0;
-    if (!CFile::Open(lpszFileName, nOpenFlags, pError)) return FALSE;
-    m_bText = (nOpenFlags & typeBinary) == 0;
-    return TRUE;
-}
-
-void CStdioFile::WriteString(LPCTSTR lpsz) {
-    if (lpsz) Write(lpsz, static_cast<UINT>(std::strlen(lpsz)));
-}
-
-// The text goes into the buffer a line at a time, each LF as CR LF, and the
-// buffer goes out whole: a page costs a few large writes whatever its lines.
-void CStdioFile::Write(const void* lpBuf, UINT nCount) {
-    if (m_fd < 0) ThrowWithPath(CFileException::diskFull, EBADF);
-    // The buffer fits what is written, up to its limit: a small page does
-    // not cost megabytes. Every byte an LF takes twice the room.
-    const size_t nWant = std::min(kStreamBuffer, 2 * static_cast<size_t>(nCount) + 2);
-    if (m_nBuffered == 0 && m_nCapacity < nWant) {
-        m_pBuffer.reset();
-        m_pBuffer.reset(new char[nWant]);
-        m_nCapacity = nWant;
-    }
-    const char* p = static_cast<const char*>(lpBuf);
-    const char* const end = p + nCount;
-    while (p < end) {
-        if (m_nCapacity - m_nBuffered < 2) Flush();
-        char* const out = m_pBuffer.get() + m_nBuffered;
-        // Room for the piece and, when it ends in LF, the CR before it.
-        const size_t nPiece = std::min(static_cast<size_t>(end - p), m_nCapacity - m_nBuffered - 1);
-        const char* lf = m_bText ? static_cast<const char*>(std::memchr(p, '\n', nPiece)) : nullptr;
-        const size_t nCopy = lf ? static_cast<size_t>(lf - p) : nPiece;
-        std::memcpy(out, p, nCopy);
-        m_nBuffered += nCopy;
-        p += nCopy;
-        if (lf) {
-            out[nCopy] = '\r';
-            out[nCopy + 1] = '\n';
-            m_nBuffered += 2;
-            ++p;
-        }
-    }
-}
-
-void CStdioFile::Flush() {
-    if (m_fd < 0 || m_nBuffered == 0) return;
-    bool bShort = false;
-    int nError = WriteAll(m_fd, m_pBuffer.get(), m_nBuffered, bShort);
-    // What did not go out is lost either way; a second attempt would only
-    // report the same failure again from the destructor.
-    m_nBuffered = 0;
-    if (bShort || nError != 0) ThrowWithPath(CFileException::diskFull, bShort ? ENOSPC : nError);
-}
-
-void CStdioFile::Close() {
-    if (m_fd < 0) return;
-    Flush();
-    m_pBuffer.reset();
-    m_nCapacity = 0;
-    try {
-        CFile::Close();
-    } catch (CFileException& e) {
-        // A stream reports every failure of its closing as a full disk.
-        e.m_cause = CFileException::diskFull;
-        e.m_strFileName = m_strFilePath;
-        throw;
-    }
-}
-
-void CStdioFile::Abort() {
-    m_nBuffered = 0;
-    m_pBuffer.reset();
-    m_nCapacity = 0;
-    CFile::Abort();
-}
 
 int _access(LPCTSTR lpszPath, int nMode) { return ::access(OsName(lpszPath).c_str(), nMode & 6) == 0 ? 0 : -1; }
