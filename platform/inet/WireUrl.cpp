@@ -1,10 +1,7 @@
 #include "platform/inet/WireUrl.h"
 
-#include <idn2.h>
-
 #include <algorithm>
 #include <cctype>
-#include <memory>
 
 #include "platform/base/CodePage.h"
 
@@ -66,21 +63,11 @@ std::string Escape(const std::string& s) {
     return out;
 }
 
-struct Idn2Free {
-    void operator()(char* p) const { idn2_free(p); }
-};
-
-// As libcurl converts a host itself: UTS #46 without the transitional
-// mappings (ß stays ß), and with them for a name refused without them.
 std::string Host(const std::string& host) {
     if (IsAscii(host)) return host;
     // A percent-escape (a byte that is no character, say) makes no name.
     if (host.front() == '[' || host.find('%') != std::string::npos) return Escape(host);
-    char* out = nullptr;
-    int rc = idn2_to_ascii_8z(host.c_str(), &out, IDN2_NFC_INPUT | IDN2_NONTRANSITIONAL);
-    if (rc != IDN2_OK) rc = idn2_to_ascii_8z(host.c_str(), &out, IDN2_NFC_INPUT | IDN2_TRANSITIONAL);
-    std::unique_ptr<char, Idn2Free> owned(out);
-    const std::string name = rc == IDN2_OK && owned ? owned.get() : "";
+    const std::string name = IdnaName(host);
     // The mappings can give ASCII that makes no host name (U+3000 gives a space).
     const bool bName = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '_';

@@ -18,4 +18,9 @@ namespace inet {
 // without asking a resolver for a name nobody typed.
 std::string WireUrl(const std::string& url);
 
+// The IDNA (punycode) form of a host name given in UTF-8, as the system's
+// Internet client converts a name itself; empty when IDNA refuses it. The
+// backend gives it.
+std::string IdnaName(const std::string& utf8Host);
+
 }  // namespace inet
