@@ -11,35 +11,9 @@
 
 namespace {
 
-ui::EditBox* EditOf(HWND hWnd) { return dynamic_cast<ui::EditBox*>(WidgetOf(hWnd)); }
 ui::ListView* ListOf(HWND hWnd) { return dynamic_cast<ui::ListView*>(WidgetOf(hWnd)); }
 
 }  // namespace
-
-// ---- CEdit ----
-
-void CEdit::LimitText(int nChars) {
-    if (ui::EditBox* e = EditOf(m_hWnd)) e->SetByteLimit(nChars > 0 ? nChars : 0);
-}
-
-UINT CEdit::GetLimitText() const {
-    ui::EditBox* e = EditOf(m_hWnd);
-    if (!e) return 0;
-    return e->ByteLimit() > 0 ? static_cast<UINT>(e->ByteLimit()) : 0x7FFFFFFE;
-}
-
-void CEdit::SetSel(int nStartChar, int nEndChar) {
-    ui::EditBox* e = EditOf(m_hWnd);
-    if (!e) return;
-    if (nStartChar < 0) {
-        e->deselect();
-        return;
-    }
-    int end = nEndChar < 0 ? e->text().size() : nEndChar;
-    e->setSelection(nStartChar, end - nStartChar);
-}
-
-// ---- CListCtrl ----
 
 int CListCtrl::InsertColumn(int nCol, const LVCOLUMN* pColumn) {
     ui::ListView* v = ListOf(m_hWnd);
@@ -163,26 +137,4 @@ BOOL CListCtrl::GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const {
 int CListCtrl::GetCountPerPage() const {
     ui::ListView* v = ListOf(m_hWnd);
     return v ? v->viewport()->height() / v->RowHeight() : 0;
-}
-
-// ---- Window classes ----
-
-int GetClassName(HWND hWnd, LPTSTR lpClassName, int nMaxCount) {
-    QWidget* w = WidgetOf(hWnd);
-    const char* name = "";
-    if (dynamic_cast<ui::PushButton*>(w))
-        name = "Button";
-    else if (dynamic_cast<ui::EditBox*>(w))
-        name = "Edit";
-    else if (dynamic_cast<QLabel*>(w))  // texts and icons alike
-        name = "Static";
-    else if (dynamic_cast<ui::ListView*>(w))
-        name = "SysListView32";
-    else if (dynamic_cast<ui::UpDown*>(w))
-        name = "msctls_updown32";
-    if (!lpClassName || nMaxCount <= 0) return 0;
-    size_t n = std::min(std::strlen(name), static_cast<size_t>(nMaxCount - 1));
-    std::memcpy(lpClassName, name, n);
-    lpClassName[n] = '\0';
-    return static_cast<int>(n);
 }
