@@ -22,8 +22,8 @@ int FromBytes(const BYTE (&data)[4]) {
 
 BOOL CreateKey(HKEY& hKey) {
     DWORD dwDisposition;
-    return RegCreateKeyExA(HKEY_CLASSES_ROOT, TXT_REG_KEY, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                           nullptr, &hKey, &dwDisposition) == ERROR_SUCCESS;
+    return RegCreateKeyExA(HKEY_CLASSES_ROOT, TXT_REG_KEY, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                           &hKey, &dwDisposition) == ERROR_SUCCESS;
 }
 
 void WriteInterval(HKEY hKey, int nInterval) {

@@ -17,10 +17,10 @@ class CWatchHost {
 public:
     virtual ~CWatchHost() = default;
 
-    virtual CObArray& GetEntries() = 0;                                   // m_entries
-    virtual int GetRowCount() = 0;                                        // rows of the list
+    virtual CObArray& GetEntries() = 0;                                  // m_entries
+    virtual int GetRowCount() = 0;                                       // rows of the list
     virtual void AddRow(LPCTSTR name, LPCTSTR url, LPCTSTR status) = 0;  // row at index GetRowCount()
-    virtual void SetRowStatus(int row, LPCTSTR status) = 0;               // column 2
+    virtual void SetRowStatus(int row, LPCTSTR status) = 0;              // column 2
     virtual void SetTrayIcon(UINT resourceId) = 0;
     virtual void SetTrayTip(LPCTSTR tip) = 0;
 

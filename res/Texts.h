@@ -22,10 +22,10 @@ extern const CResText TXT_TIP_UPDATED;  // "zandowa(更新情報有り)"
 extern const CResText TXT_TIP_ERROR;    // "zandowa(エラー)"
 
 // The program's own message boxes.
-extern const CResText TXT_MSG_NO_URLS;      // "チェックするURLを登録してください"
-extern const CResText TXT_MSG_FETCH_FAILED; // "指定されたURLのデータは取得できませんでした"
-extern const CResText TXT_MSG_SELECT_ITEM;  // "削除する項目を選択してください"
-extern const CResText TXT_WARNING;          // "警告"
+extern const CResText TXT_MSG_NO_URLS;       // "チェックするURLを登録してください"
+extern const CResText TXT_MSG_FETCH_FAILED;  // "指定されたURLのデータは取得できませんでした"
+extern const CResText TXT_MSG_SELECT_ITEM;   // "削除する項目を選択してください"
+extern const CResText TXT_WARNING;           // "警告"
 
 // Texts the program formats, sends or stores.
 extern const CResText TXT_HTTP_PREFIX;     // "http://"

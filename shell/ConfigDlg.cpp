@@ -4,7 +4,6 @@
 #include <climits>
 
 #include "platform/base/Text.h"
-
 #include "res/Texts.h"
 #include "res/resource.h"
 #include "shell/MonitorDlg.h"

@@ -121,8 +121,7 @@ void CMonitorDlg::OnOK() {
     SaveList();
     KillTimer(IDT_CHECK);
     m_trayIcon.RemoveFromTray();
-    for (int i = m_entries.GetSize() - 1; i >= 0; --i)
-        delete static_cast<CWatchEntry*>(m_entries.GetAt(i));
+    for (int i = m_entries.GetSize() - 1; i >= 0; --i) delete static_cast<CWatchEntry*>(m_entries.GetAt(i));
     m_entries.RemoveAll();
     CDialog::OnOK();
 }

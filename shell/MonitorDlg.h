@@ -13,11 +13,11 @@ class CMonitorDlg : public CDialog, public CWatchHost, public IWatchListOwner {
 public:
     explicit CMonitorDlg(CWnd* pParent = nullptr);
 
-    CString m_strUrl;   // handed to and taken back from the entry dialog
-    CString m_strName;  // likewise
-    CObArray m_entries; // CWatchEntry pointers in list order, owned here
+    CString m_strUrl;    // handed to and taken back from the entry dialog
+    CString m_strName;   // likewise
+    CObArray m_entries;  // CWatchEntry pointers in list order, owned here
     BOOL m_bStarted;
-    int m_nInterval;    // seconds
+    int m_nInterval;  // seconds
     CWatchListCtrl m_list;
     HICON m_hIcon;
     CTrayIcon m_trayIcon;

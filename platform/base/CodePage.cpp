@@ -17,9 +17,7 @@ bool IsAscii(const std::string& s) {
 
 // Through UTF-16, so that the system's conversion is the one to and from
 // UTF-16 and broken UTF-8 is handled once, here.
-std::string ToUtf8(const std::string& s) {
-    return IsAscii(s) ? s : *text::Utf16ToUtf8(ToUtf16(s), "\xEF\xBF\xBD");
-}
+std::string ToUtf8(const std::string& s) { return IsAscii(s) ? s : *text::Utf16ToUtf8(ToUtf16(s), "\xEF\xBF\xBD"); }
 
 std::string FromUtf8(const std::string& s) { return IsAscii(s) ? s : FromUtf16(text::Utf8ToUtf16(s)); }
 

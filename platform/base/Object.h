@@ -24,11 +24,11 @@ protected:
     CObject& operator=(const CObject&) = default;
 };
 
-#define DECLARE_DYNAMIC(class_name)                       \
-public:                                                   \
-    static const CRuntimeClass class##class_name;         \
+#define DECLARE_DYNAMIC(class_name)               \
+public:                                           \
+    static const CRuntimeClass class##class_name; \
     const CRuntimeClass* GetRuntimeClass() const override;
 
-#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                     \
-    const CRuntimeClass class_name::class##class_name = {#class_name};    \
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                 \
+    const CRuntimeClass class_name::class##class_name = {#class_name}; \
     const CRuntimeClass* class_name::GetRuntimeClass() const { return &class##class_name; }

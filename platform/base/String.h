@@ -23,11 +23,26 @@ public:
     // printf-style formatting of code page 932 bytes ("%s", "%d").
     void Format(LPCTSTR lpszFormat, ...) __attribute__((format(printf, 2, 3)));
 
-    CString& operator=(LPCTSTR psz) { m_s = psz ? psz : ""; return *this; }
-    CString& operator+=(const CString& s) { m_s += s.m_s; return *this; }
-    CString& operator+=(LPCTSTR psz) { if (psz) m_s += psz; return *this; }
-    friend CString operator+(CString a, const CString& b) { a += b; return a; }
-    friend CString operator+(CString a, LPCTSTR b) { a += b; return a; }
+    CString& operator=(LPCTSTR psz) {
+        m_s = psz ? psz : "";
+        return *this;
+    }
+    CString& operator+=(const CString& s) {
+        m_s += s.m_s;
+        return *this;
+    }
+    CString& operator+=(LPCTSTR psz) {
+        if (psz) m_s += psz;
+        return *this;
+    }
+    friend CString operator+(CString a, const CString& b) {
+        a += b;
+        return a;
+    }
+    friend CString operator+(CString a, LPCTSTR b) {
+        a += b;
+        return a;
+    }
     friend bool operator==(const CString& a, const CString& b) { return a.m_s == b.m_s; }
     friend bool operator!=(const CString& a, const CString& b) { return a.m_s != b.m_s; }
     friend bool operator==(const CString& a, LPCTSTR b) { return a.m_s == (b ? b : ""); }

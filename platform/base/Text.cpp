@@ -6,9 +6,7 @@ namespace text {
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool IEquals(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && IStartsWith(a, b);
-}
+bool IEquals(std::string_view a, std::string_view b) { return a.size() == b.size() && IStartsWith(a, b); }
 
 bool IStartsWith(std::string_view s, std::string_view prefix) {
     if (s.size() < prefix.size()) return false;

@@ -59,5 +59,5 @@ public:
 
 private:
     bool m_bOwner = false;  // destroys m_hMenu with itself
-    friend class CWnd;  // the system menu it owns
+    friend class CWnd;      // the system menu it owns
 };

@@ -45,9 +45,9 @@ protected:
     static const AFX_MSGMAP* GetThisMessageMap();
 };
 
-#define DECLARE_MESSAGE_MAP()                          \
-protected:                                             \
-    static const AFX_MSGMAP* GetThisMessageMap();      \
+#define DECLARE_MESSAGE_MAP()                     \
+protected:                                        \
+    static const AFX_MSGMAP* GetThisMessageMap(); \
     const AFX_MSGMAP* GetMessageMap() const override;
 
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                        \
@@ -56,11 +56,11 @@ protected:                                             \
         using ThisClass [[maybe_unused]] = theClass;                                  \
         using TheBaseClass = baseClass;                                               \
         static const std::vector<AFX_MSGMAP_ENTRY> entries = {
-#define END_MESSAGE_MAP()                                                     \
-    }                                                                         \
-    ;                                                                         \
+#define END_MESSAGE_MAP()                                                       \
+    }                                                                           \
+    ;                                                                           \
     static const AFX_MSGMAP map = {&TheBaseClass::GetThisMessageMap, &entries}; \
-    return &map;                                                              \
+    return &map;                                                                \
     }
 
 // The handlers' types are fixed by these functions: a handler of another type

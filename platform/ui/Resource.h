@@ -98,7 +98,7 @@ struct VersionInfo {
     DWORD fileOS;
     DWORD fileType;
     DWORD fileSubtype;
-    const char* blockName;  // language and code page of the strings, in hex
+    const char* blockName;         // language and code page of the strings, in hex
     const VersionString* strings;  // in block order
     int count;
     WORD translationLanguage;

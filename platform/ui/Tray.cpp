@@ -19,4 +19,3 @@ ITrayService& AfxGetTrayService() { return g_pService ? *g_pService : ui::System
 BOOL Shell_NotifyIcon(DWORD dwMessage, PNOTIFYICONDATA lpData) {
     return lpData ? AfxGetTrayService().NotifyIcon(dwMessage, *lpData) : FALSE;
 }
-

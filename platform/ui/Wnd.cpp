@@ -26,20 +26,34 @@ namespace {
 
 LPCTSTR FileCauseText(int cause) {
     switch (cause) {
-    case CFileException::fileNotFound: return TXT_AFX_FILE_NOT_FOUND;
-    case CFileException::badPath: return TXT_AFX_FILE_BAD_PATH;
-    case CFileException::tooManyOpenFiles: return TXT_AFX_FILE_TOO_MANY_OPEN;
-    case CFileException::accessDenied: return TXT_AFX_FILE_ACCESS_DENIED;
-    case CFileException::invalidFile: return TXT_AFX_FILE_INVALID_FILE;
-    case CFileException::removeCurrentDir: return TXT_AFX_FILE_REMOVE_CURDIR;
-    case CFileException::directoryFull: return TXT_AFX_FILE_DIR_FULL;
-    case CFileException::badSeek: return TXT_AFX_FILE_BAD_SEEK;
-    case CFileException::hardIO: return TXT_AFX_FILE_HARD_IO;
-    case CFileException::sharingViolation: return TXT_AFX_FILE_SHARING;
-    case CFileException::lockViolation: return TXT_AFX_FILE_LOCKING;
-    case CFileException::diskFull: return TXT_AFX_FILE_DISK_FULL;
-    case CFileException::endOfFile: return TXT_AFX_FILE_EOF;
-    default: return TXT_AFX_FILE_GENERIC;
+        case CFileException::fileNotFound:
+            return TXT_AFX_FILE_NOT_FOUND;
+        case CFileException::badPath:
+            return TXT_AFX_FILE_BAD_PATH;
+        case CFileException::tooManyOpenFiles:
+            return TXT_AFX_FILE_TOO_MANY_OPEN;
+        case CFileException::accessDenied:
+            return TXT_AFX_FILE_ACCESS_DENIED;
+        case CFileException::invalidFile:
+            return TXT_AFX_FILE_INVALID_FILE;
+        case CFileException::removeCurrentDir:
+            return TXT_AFX_FILE_REMOVE_CURDIR;
+        case CFileException::directoryFull:
+            return TXT_AFX_FILE_DIR_FULL;
+        case CFileException::badSeek:
+            return TXT_AFX_FILE_BAD_SEEK;
+        case CFileException::hardIO:
+            return TXT_AFX_FILE_HARD_IO;
+        case CFileException::sharingViolation:
+            return TXT_AFX_FILE_SHARING;
+        case CFileException::lockViolation:
+            return TXT_AFX_FILE_LOCKING;
+        case CFileException::diskFull:
+            return TXT_AFX_FILE_DISK_FULL;
+        case CFileException::endOfFile:
+            return TXT_AFX_FILE_EOF;
+        default:
+            return TXT_AFX_FILE_GENERIC;
     }
 }
 
@@ -84,7 +98,9 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return AfxCallWndProc(this, message, wParam, lParam);
 }
 
-BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) { return ::PostMessage(m_hWnd, message, wParam, lParam); }
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return ::PostMessage(m_hWnd, message, wParam, lParam);
+}
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;

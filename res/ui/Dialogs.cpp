@@ -17,7 +17,8 @@ const DialogItem kAboutItems[] = {
     {DlgItemClass::Static, IDC_STATIC, nullptr, IDI_APP, 11, 17, 20, 20, WS_CHILD | WS_VISIBLE | SS_ICON},
     {DlgItemClass::Static, IDC_STATIC, "Pelkin Version 1.0", 0, 40, 10, 119, 8, kLabel | SS_NOPREFIX},
     {DlgItemClass::Static, IDC_STATIC, kCopyrightLine, 0, 40, 25, 119, 8, kLabel},
-    {DlgItemClass::Button, IDOK, "OK", 0, 178, 7, 50, 14, WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON},
+    {DlgItemClass::Button, IDOK, "OK", 0, 178, 7, 50, 14,
+     WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON},
 };
 
 const DialogItem kMainItems[] = {

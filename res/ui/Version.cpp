@@ -30,4 +30,3 @@ const VersionInfo kProgramVersion = {
     0x0411,
     1200,
 };
-

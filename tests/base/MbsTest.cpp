@@ -21,13 +21,17 @@ TEST(Mbscmp, ComparesWholeCharactersAndIgnoresATrailingLeadByte) {
         {"abc", "abd", -1},
         {"abd", "abc", 1},
         {"ab", "abc", -1},
-        {"A\x81", "A", 0},                  // lead byte before the NUL is not counted
-        {"\x82\xA0\x81", "\x82\xA0", 0},    // after a whole double-byte character too
-        {"\x82\xA0", "\x82", 1},            // a whole character is not a trailing lead byte
-        {"\x81\x81\x81", "\x81\x81", 0},    // character-aligned: the third byte is a lead
-        {"\xB1", "\xB1", 0},                // half-width katakana are single bytes
+        {"A\x81", "A", 0},                // lead byte before the NUL is not counted
+        {"\x82\xA0\x81", "\x82\xA0", 0},  // after a whole double-byte character too
+        {"\x82\xA0", "\x82", 1},          // a whole character is not a trailing lead byte
+        {"\x81\x81\x81", "\x81\x81", 0},  // character-aligned: the third byte is a lead
+        {"\xB1", "\xB1", 0},              // half-width katakana are single bytes
         {"\xB1\x81", "\xB1", 0},
-        {"a\x81" "b", "a\x81" "c", -1},     // lead byte with a trail compares as one character
+        {"a\x81"
+         "b",
+         "a\x81"
+         "c",
+         -1},  // lead byte with a trail compares as one character
         {"\xFF", "a", 1},
     };
     for (const MbsCase& c : cases) {

@@ -47,15 +47,19 @@ TEST_F(FileFaultsTest, ListFileShapesLoadAndSaveWhole) {
     const std::string full = Record("http://a/", "a", 0x01020304);
     const std::string lead = "\x82";  // a lead byte without its trail
     const std::string ff(2 * 2056, '\xFF');
-    const std::string cutName = Record("http://c/", "").substr(0, 1028) + std::string(1022, 'n') + lead + "\xA0" +
-                                faults::Le32(0);
+    const std::string cutName =
+        Record("http://c/", "").substr(0, 1028) + std::string(1022, 'n') + lead + "\xA0" + faults::Le32(0);
     const ShapeCase cases[] = {
         {"one byte", "\x5C", {{"", "", 0}}},
         {"2055 bytes: the flag's last byte is missing", full.substr(0, 2055), {{"http://a/", "a", 0x00020304}}},
         {"2057 bytes: a record and one byte", full + "\x5C", {{"http://a/", "a", 0x01020304}, {"", "", 0}}},
-        {"all 0xFF", ff, {{std::string(1023, '\xFF'), std::string(1023, '\xFF'), -1},
-                          {std::string(1023, '\xFF'), std::string(1023, '\xFF'), -1}}},
-        {"half a character before the NUL", Record("http://b/" + lead, "b" + lead), {{"http://b/" + lead, "b" + lead, 0}}},
+        {"all 0xFF",
+         ff,
+         {{std::string(1023, '\xFF'), std::string(1023, '\xFF'), -1},
+          {std::string(1023, '\xFF'), std::string(1023, '\xFF'), -1}}},
+        {"half a character before the NUL",
+         Record("http://b/" + lead, "b" + lead),
+         {{"http://b/" + lead, "b" + lead, 0}}},
         {"half a character where the field ends", cutName, {{"http://c/", std::string(1022, 'n') + lead, 0}}},
     };
     for (const auto& c : cases) {
@@ -155,8 +159,8 @@ TEST_F(FileFaultsTest, MillionRecordsLoadInMemoryProportionalToTheList) {
             rusage usage{};
             ::getrusage(RUSAGE_SELF, &usage);
             result[0] = host.m_nRows;
-            result[1] = host.GetEntries().GetSize() == host.m_nRows && host.m_strFirst == "first" &&
-                        host.m_strLast == "last";
+            result[1] =
+                host.GetEntries().GetSize() == host.m_nRows && host.m_strFirst == "first" && host.m_strLast == "last";
             result[2] = usage.ru_maxrss - before;
         }
         ssize_t ignored = ::write(pipeFds[1], result, sizeof result);
@@ -224,9 +228,9 @@ TEST_F(FileFaultsTest, ReadOnlyListAtExitIsSilentAndKeepsTheEarlierList) {
 
 struct SnapshotCase {
     const char* name;
-    std::function<void()> arrange;  // in the working directory, as root
-    const char* status;             // the row after a manual pass; nullptr: the pass throws
-    int cause;                      // the file exception's cause when it throws
+    std::function<void()> arrange;   // in the working directory, as root
+    const char* status;              // the row after a manual pass; nullptr: the pass throws
+    int cause;                       // the file exception's cause when it throws
     std::vector<std::string> files;  // the folder afterwards
 };
 
@@ -237,15 +241,43 @@ TEST_F(FileFaultsTest, SnapshotsThatCannotBeOpened) {
     testsupport::HttpServer server;
     server.SetPage("/p", "page");
     const SnapshotCase cases[] = {
-        {"fresh snapshot is a folder", [] { ::mkdir("a.dat", 0777); WriteBytes("a.htc", "old"); }, "エラー", 0,
+        {"fresh snapshot is a folder",
+         [] {
+             ::mkdir("a.dat", 0777);
+             WriteBytes("a.htc", "old");
+         },
+         "エラー",
+         0,
          {"a.dat", "a.htc"}},
-        {"baseline is a folder", [] { ::mkdir("a.htc", 0777); }, nullptr, CFileException::accessDenied,
+        {"baseline is a folder",
+         [] { ::mkdir("a.htc", 0777); },
+         nullptr,
+         CFileException::accessDenied,
          {"a.dat", "a.htc"}},
-        {"both are folders", [] { ::mkdir("a.dat", 0777); ::mkdir("a.htc", 0777); }, "エラー", 0, {"a.dat", "a.htc"}},
-        {"baseline this user may not read", [] { WriteBytes("a.htc", "old"); ::chmod("a.htc", 0); }, nullptr,
-         CFileException::accessDenied, {"a.dat", "a.htc"}},
-        {"fresh snapshot this user may not write", [] { WriteBytes("a.dat", "old"); ::chmod("a.dat", 0444); },
-         "エラー", 0, {"a.dat"}},
+        {"both are folders",
+         [] {
+             ::mkdir("a.dat", 0777);
+             ::mkdir("a.htc", 0777);
+         },
+         "エラー",
+         0,
+         {"a.dat", "a.htc"}},
+        {"baseline this user may not read",
+         [] {
+             WriteBytes("a.htc", "old");
+             ::chmod("a.htc", 0);
+         },
+         nullptr,
+         CFileException::accessDenied,
+         {"a.dat", "a.htc"}},
+        {"fresh snapshot this user may not write",
+         [] {
+             WriteBytes("a.dat", "old");
+             ::chmod("a.dat", 0444);
+         },
+         "エラー",
+         0,
+         {"a.dat"}},
     };
     OpenFolderToAll();
     const std::string url = server.Url("/p");

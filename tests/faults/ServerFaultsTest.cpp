@@ -104,7 +104,8 @@ const ServerFault kFaults[] = {
     {"LengthOfMinusTwoToThe63", StallAfter(WithLength("-9223372036854775808", "abc")), {std::nullopt}},
     {"RedirectLoop", Answer("HTTP/1.1 302 Found\r\nLocation: /p\r\nContent-Length: 0\r\n\r\n"), {std::nullopt}},
     {"RedirectToALocalFile",
-     Answer("HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\nContent-Length: 0\r\n\r\n"), {std::nullopt}},
+     Answer("HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\nContent-Length: 0\r\n\r\n"),
+     {std::nullopt}},
     // The first header counts, as the query of the Content-Length header
     // gives the first one.
     {"TwoDifferentLengths", StallAfter(kHead + "Content-Length: 3\r\nContent-Length: 5\r\n\r\nabcde"), {"abc"}},
@@ -252,9 +253,10 @@ public:
     explicit SelfSignedServer(const std::string& dir) {
         const std::string key = dir + "/key.pem", cert = dir + "/cert.pem";
         m_strLog = dir + "/s_server.log";
-        const std::string make = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
-                                 "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
-                                 key + " -out " + cert + " >/dev/null 2>&1";
+        const std::string make =
+            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
+            "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
+            key + " -out " + cert + " >/dev/null 2>&1";
         if (std::system(make.c_str()) != 0) return;
         m_pid = ::fork();
         if (m_pid == 0) {

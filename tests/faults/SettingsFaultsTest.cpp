@@ -41,13 +41,13 @@ std::string Junk(size_t n) {
 
 const std::string kHead = "Windows Registry Editor Version 5.00\n\n[HKEY_CLASSES_ROOT\\Zandowa\\config]\n";
 
-INSTANTIATE_TEST_SUITE_P(
-    Stores, SettingsFaultsTest,
-    ::testing::Values(StoreCase{"Empty", ""}, StoreCase{"OnlyAByteOrderMark", "\xFF\xFE"},
-                      StoreCase{"BinaryJunk", Junk(4096)},
-                      StoreCase{"Huge", kHead + "\"sec\"=dword:00000078\n" + std::string(2 * 1024 * 1024, ';') + "\n"},
-                      StoreCase{"CutInsideAValue", kHead + "\"sec\"=hex:3c,00,\\"}),
-    [](const ::testing::TestParamInfo<StoreCase>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Stores, SettingsFaultsTest,
+                         ::testing::Values(StoreCase{"Empty", ""}, StoreCase{"OnlyAByteOrderMark", "\xFF\xFE"},
+                                           StoreCase{"BinaryJunk", Junk(4096)},
+                                           StoreCase{"Huge", kHead + "\"sec\"=dword:00000078\n" +
+                                                                 std::string(2 * 1024 * 1024, ';') + "\n"},
+                                           StoreCase{"CutInsideAValue", kHead + "\"sec\"=hex:3c,00,\\"}),
+                         [](const ::testing::TestParamInfo<StoreCase>& info) { return std::string(info.param.label); });
 
 // A store this user may not read, in a folder where it could be replaced:
 // it is left alone. Root reads anything, so the program's part runs as an

@@ -36,7 +36,8 @@ class WindowFaultsTest : public testkit::MainWindowTest {};
 // that a later exit can save the list.
 TEST_F(WindowFaultsTest, FullDiskAtExitKeepsTheEarlierListAndTheProgram) {
     std::string earlier;
-    for (const char* name : {"a", "b", "c"}) earlier += Record(std::string("http://") + name + "/", name, 0, 0xDEADBEEF);
+    for (const char* name : {"a", "b", "c"})
+        earlier += Record(std::string("http://") + name + "/", name, 0, 0xDEADBEEF);
     WriteBytes("pelkin.dat", earlier);
     OpenWindow();
     {
@@ -119,8 +120,8 @@ TEST_F(WindowFaultsTest, IntervalsAtTheEndsOfTheRange) {
     server.SetPage("/p", "page");
     WriteBytes("pelkin.dat", Record(server.Url("/p"), "p"));
     const IntervalCase cases[] = {
-        {0, 0},       {-1, 0},         {INT_MIN, 0},       {1, 1000},  {60, 60000},
-        {2147483, 2147483000u}, {2147484, 0}, {4294968, 0}, {INT_MAX, 0},
+        {0, 0},       {-1, 0},      {INT_MIN, 0}, {1, 1000}, {60, 60000}, {2147483, 2147483000u},
+        {2147484, 0}, {4294968, 0}, {INT_MAX, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nInterval);

@@ -247,8 +247,14 @@ TEST_F(MonitorDlgMonitor, TheTimerPeriodIsTheIntervalInMillisecondsClamped) {
         int nInterval;
         UINT nPeriod;
     } cases[] = {
-        {0, 1000},           {-5, 1000},          {INT_MIN, 1000},           {1, 1000},
-        {60, 60000},         {2147483, 2147483000U}, {2147484, 2147483647U}, {INT_MAX, 2147483647U},
+        {0, 1000},
+        {-5, 1000},
+        {INT_MIN, 1000},
+        {1, 1000},
+        {60, 60000},
+        {2147483, 2147483000U},
+        {2147484, 2147483647U},
+        {INT_MAX, 2147483647U},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CheckPeriodMs(c.nInterval), c.nPeriod) << c.nInterval;

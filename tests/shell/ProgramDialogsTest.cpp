@@ -91,12 +91,17 @@ void PrintTo(const Expected& e, std::ostream* os) { *os << "dialog " << e.id; }
 
 const char* ClassOf(Kind kind) {
     switch (kind) {
-    case Kind::Button: return "Button";
-    case Kind::Edit: return "Edit";
-    case Kind::Label:
-    case Kind::Icon: return "Static";
-    case Kind::List: return "SysListView32";
-    case Kind::UpDown: return "msctls_updown32";
+        case Kind::Button:
+            return "Button";
+        case Kind::Edit:
+            return "Edit";
+        case Kind::Label:
+        case Kind::Icon:
+            return "Static";
+        case Kind::List:
+            return "SysListView32";
+        case Kind::UpDown:
+            return "msctls_updown32";
     }
     return "";
 }

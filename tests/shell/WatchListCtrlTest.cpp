@@ -304,8 +304,7 @@ TEST_F(WatchList, TheDeleteKeyAsksTheOwnerToDeleteOtherKeysDoNot) {
         UINT nVirtKey;
         std::vector<std::string> calls;
     } cases[] = {
-        {VK_DELETE, {"delete"}}, {VK_BACK, {}},   {VK_UP, {}},
-        {VK_DOWN, {}},           {VK_INSERT, {}}, {'A', {}},
+        {VK_DELETE, {"delete"}}, {VK_BACK, {}}, {VK_UP, {}}, {VK_DOWN, {}}, {VK_INSERT, {}}, {'A', {}},
     };
     for (const Case& c : cases) {
         m_dlg.m_calls.clear();
@@ -323,10 +322,7 @@ TEST_F(WatchList, ADoubleClickOnARowAsksTheOwnerToEditIt) {
         int nRow;
         std::vector<std::string> calls;
     } cases[] = {
-        {0, {"edit 0"}},
-        {2, {"edit 2"}},
-        {1, {"edit 1"}},
-        {4, {}},  // below the last row
+        {0, {"edit 0"}}, {2, {"edit 2"}}, {1, {"edit 1"}}, {4, {}},  // below the last row
     };
     ASSERT_GT(m_list.GetCountPerPage(), 4) << "the list shows the place below the last row";
     for (const Case& c : cases) {

@@ -1,7 +1,6 @@
 #include "tests/support/HttpServer.h"
 
 #include <arpa/inet.h>
-#include <cstdlib>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>

@@ -97,11 +97,10 @@ std::optional<int> MainWindowTest::StoredInterval() {
 
 void MainWindowTest::StoreInterval(int n) {
     HKEY hKey = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "Zandowa\\config", 0, nullptr, REG_OPTION_NON_VOLATILE,
-                              KEY_ALL_ACCESS, nullptr, &hKey, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "Zandowa\\config", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                              nullptr, &hKey, nullptr),
               ERROR_SUCCESS);
-    EXPECT_EQ(RegSetValueExA(hKey, "sec", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&n), sizeof n),
-              ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExA(hKey, "sec", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&n), sizeof n), ERROR_SUCCESS);
     RegCloseKey(hKey);
 }
 

@@ -63,7 +63,9 @@ protected:
     std::string EntryUrl(int i) { return Utf8(Entry(i)->m_szUrl); }
     // A status put in a row by hand, to see what a command makes of it.
     void SetStatus(int nRow, const std::string& utf8) { m_pDlg->m_list.SetItemText(nRow, 2, Cp(utf8).c_str()); }
-    void Select(int nRow) { m_pDlg->m_list.SetItemState(nRow, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED); }
+    void Select(int nRow) {
+        m_pDlg->m_list.SetItemState(nRow, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    }
     void Deselect(int nRow) { m_pDlg->m_list.SetItemState(nRow, 0, LVIS_SELECTED | LVIS_FOCUSED); }
     // Every row shows its own entry: name and URL, and as many rows as entries.
     void ExpectRowsInStep();

@@ -21,7 +21,7 @@ public:
     using DialogScript = std::function<void(CDialog&)>;
     struct Box {
         CWnd* pOwner;
-        HWND hOwner;  // the owner's window when the box opened
+        HWND hOwner;                // the owner's window when the box opened
         std::string text, caption;  // code page 932
         UINT nType;
     };

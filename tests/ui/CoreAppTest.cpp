@@ -48,9 +48,9 @@ TEST(CoreWindow, ShowHideMinimiseRestore) {
         BOOL wasVisible, visible, iconic;
     };
     const Step steps[] = {
-        {SW_SHOWNORMAL, FALSE, TRUE, FALSE}, {SW_HIDE, TRUE, FALSE, FALSE},     {SW_SHOW, FALSE, TRUE, FALSE},
+        {SW_SHOWNORMAL, FALSE, TRUE, FALSE}, {SW_HIDE, TRUE, FALSE, FALSE},      {SW_SHOW, FALSE, TRUE, FALSE},
         {SW_MINIMIZE, TRUE, TRUE, TRUE},     {SW_SHOWNORMAL, TRUE, TRUE, FALSE}, {SW_MINIMIZE, TRUE, TRUE, TRUE},
-        {SW_RESTORE, TRUE, TRUE, FALSE},     {SW_HIDE, TRUE, FALSE, FALSE},     {SW_HIDE, FALSE, FALSE, FALSE},
+        {SW_RESTORE, TRUE, TRUE, FALSE},     {SW_HIDE, TRUE, FALSE, FALSE},      {SW_HIDE, FALSE, FALSE, FALSE},
     };
     for (const Step& s : steps) {
         EXPECT_EQ(wnd.ShowWindow(s.nCmdShow), s.wasVisible) << s.nCmdShow;

@@ -31,8 +31,8 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(CBaseProbe, CWnd)
-    ON_COMMAND(200, &CBaseProbe::OnBase200)
-    ON_COMMAND(100, &CBaseProbe::OnBase100)
+ON_COMMAND(200, &CBaseProbe::OnBase200)
+ON_COMMAND(100, &CBaseProbe::OnBase100)
 END_MESSAGE_MAP()
 
 class CProbe : public CBaseProbe {
@@ -60,12 +60,12 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(CProbe, CBaseProbe)
-    ON_COMMAND(100, &CProbe::OnDerived100)
-    ON_BN_CLICKED(101, &CProbe::OnButton)
-    ON_MESSAGE(WM_USER + 5, &CProbe::OnUser)
-    ON_WM_TIMER()
-    ON_COMMAND(300, &CProbe::OnThrow)
-    ON_COMMAND(301, &CProbe::OnNested)
+ON_COMMAND(100, &CProbe::OnDerived100)
+ON_BN_CLICKED(101, &CProbe::OnButton)
+ON_MESSAGE(WM_USER + 5, &CProbe::OnUser)
+ON_WM_TIMER()
+ON_COMMAND(300, &CProbe::OnThrow)
+ON_COMMAND(301, &CProbe::OnNested)
 END_MESSAGE_MAP()
 
 // A control that handles two of its notifications itself.
@@ -84,8 +84,8 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(CReflectingChild, CWnd)
-    ON_NOTIFY_REFLECT(NM_DBLCLK, &CReflectingChild::OnDblClk)
-    ON_NOTIFY_REFLECT(NM_CLICK, &CReflectingChild::OnClick)
+ON_NOTIFY_REFLECT(NM_DBLCLK, &CReflectingChild::OnDblClk)
+ON_NOTIFY_REFLECT(NM_CLICK, &CReflectingChild::OnClick)
 END_MESSAGE_MAP()
 
 class CoreDispatch : public ::testing::Test {

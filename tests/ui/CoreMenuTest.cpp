@@ -34,11 +34,11 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(COwner, CWnd)
-    ON_COMMAND(ID_TEST_OPEN, &COwner::OnOpen)
-    ON_COMMAND(ID_TEST_CONFIG, &COwner::OnConfig)
-    ON_COMMAND(ID_TEST_EXIT, &COwner::OnExit)
-    ON_COMMAND(IDCANCEL, &COwner::OnCancel)
-    ON_WM_SYSCOMMAND()
+ON_COMMAND(ID_TEST_OPEN, &COwner::OnOpen)
+ON_COMMAND(ID_TEST_CONFIG, &COwner::OnConfig)
+ON_COMMAND(ID_TEST_EXIT, &COwner::OnExit)
+ON_COMMAND(IDCANCEL, &COwner::OnCancel)
+ON_WM_SYSCOMMAND()
 END_MESSAGE_MAP()
 
 std::string MenuString(const CMenu& menu, UINT nItem, UINT nFlags) {
@@ -61,7 +61,8 @@ TEST(CoreMenu, PopupMenuLoadsWithItsItemsAndTexts) {
         UINT id;
         const char* text;
     };
-    const Item items[] = {{ID_TEST_OPEN, "開く(&O)"}, {0, ""}, {ID_TEST_CONFIG, "設定(&C)"}, {ID_TEST_EXIT, "終了(&X)"}};
+    const Item items[] = {
+        {ID_TEST_OPEN, "開く(&O)"}, {0, ""}, {ID_TEST_CONFIG, "設定(&C)"}, {ID_TEST_EXIT, "終了(&X)"}};
     ASSERT_EQ(pPopup->GetMenuItemCount(), 4U);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(pPopup->GetMenuItemID(i), items[i].id) << i;

@@ -30,7 +30,7 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(CTicking, CWnd)
-    ON_WM_TIMER()
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 class ScopedTimers {
@@ -66,7 +66,8 @@ TEST(CoreTimer, ArmReArmKillAndFireThroughTheSeam) {
 }
 
 TEST(CoreTimer, NoTimerWithoutAWindowAndNoneLeftWhenTheWindowGoes) {
-    for (ITimerService* service : {static_cast<ITimerService*>(nullptr), static_cast<ITimerService*>(new CManualTimerService)}) {
+    for (ITimerService* service :
+         {static_cast<ITimerService*>(nullptr), static_cast<ITimerService*>(new CManualTimerService)}) {
         std::unique_ptr<ITimerService> owned(service);
         ScopedTimers scope(service);
         CTicking unbound;

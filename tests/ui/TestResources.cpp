@@ -46,7 +46,8 @@ const DialogItem kIconItems[] = {
     {DlgItemClass::Static, IDC_STATIC, nullptr, IDI_TEST_TWO_SIZES, 11, 17, 20, 20, WS_CHILD | WS_VISIBLE | SS_ICON},
     {DlgItemClass::Static, IDC_STATIC, "A & B", 0, 40, 10, 119, 8, kLabel | SS_NOPREFIX},
     {DlgItemClass::Static, IDC_STATIC, "ﾃｽﾄの窓", 0, 40, 25, 119, 8, kLabel},
-    {DlgItemClass::Button, IDOK, "OK", 0, 178, 7, 50, 14, WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON},
+    {DlgItemClass::Button, IDOK, "OK", 0, 178, 7, 50, 14,
+     WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON},
 };
 
 template <size_t N>
@@ -110,25 +111,10 @@ const char* const kTwoSizes32[] = {
 };
 
 const char* const kTwoSizes16[] = {
-    "16 16 2 1",
-    ". c None",
-    "r c #FF0000",
-    "................",
-    "................",
-    "..rrrrrrrrrrrr..",
-    "..rrrrrrrrrrrr..",
-    "..rrrrrrrrrrrr..",
-    "..rrrrrrrrrrrr..",
-    "..rrrrrrrrrrrr..",
-    "..rrrrrrrrrrrr..",
-    "..rrrrrrrrrrrr..",
-    "..rrrrrrrrrrrr..",
-    "..rrrrrrrrrrrr..",
-    "..rrrrrrrrrrrr..",
-    "..rrrrrrrrrrrr..",
-    "..rrrrrrrrrrrr..",
-    "................",
-    "................",
+    "16 16 2 1",        ". c None",         "r c #FF0000",      "................", "................",
+    "..rrrrrrrrrrrr..", "..rrrrrrrrrrrr..", "..rrrrrrrrrrrr..", "..rrrrrrrrrrrr..", "..rrrrrrrrrrrr..",
+    "..rrrrrrrrrrrr..", "..rrrrrrrrrrrr..", "..rrrrrrrrrrrr..", "..rrrrrrrrrrrr..", "..rrrrrrrrrrrr..",
+    "..rrrrrrrrrrrr..", "..rrrrrrrrrrrr..", "................", "................",
 };
 
 const char* const kLargeOnly32[] = {

@@ -223,5 +223,4 @@ void CFile::Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName) {
     }
 }
 
-
 int _access(LPCTSTR lpszPath, int nMode) { return ::access(OsName(lpszPath).c_str(), nMode & 6) == 0 ? 0 : -1; }

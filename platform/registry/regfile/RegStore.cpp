@@ -291,13 +291,13 @@ std::optional<Store> Parse(const std::string& file) {
         Line entry;
         if (section->bKnown && (s[0] == '"' || s[0] == '@')) {
             switch (ParseValueLine(s, lines, next, entry.value)) {
-            case LineKind::kDamaged:
-                return std::nullopt;
-            case LineKind::kValue:
-                entry.bValue = true;
-                break;
-            case LineKind::kVerbatim:
-                break;
+                case LineKind::kDamaged:
+                    return std::nullopt;
+                case LineKind::kValue:
+                    entry.bValue = true;
+                    break;
+                case LineKind::kVerbatim:
+                    break;
             }
         }
         if (!entry.bValue) entry.verbatim = line;

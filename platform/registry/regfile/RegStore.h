@@ -36,10 +36,10 @@ struct Line {
 };
 
 struct Section {
-    bool bKnown = false;              // false: an unknown section, kept whole
-    std::string header;               // the header line of an unknown section
+    bool bKnown = false;  // false: an unknown section, kept whole
+    std::string header;   // the header line of an unknown section
     int root = 0;
-    std::vector<std::string> path;    // components of the key path
+    std::vector<std::string> path;  // components of the key path
     std::vector<Line> lines;
 };
 

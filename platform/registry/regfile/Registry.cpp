@@ -301,8 +301,7 @@ LONG RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD
     return ERROR_SUCCESS;
 }
 
-LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD /*Reserved*/, DWORD dwType, const BYTE* lpData,
-                    DWORD cbData) {
+LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD /*Reserved*/, DWORD dwType, const BYTE* lpData, DWORD cbData) {
     std::optional<KeyRef> key = Resolve(hKey);
     if (!key) return ERROR_INVALID_HANDLE;
     if (!(key->sam & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;

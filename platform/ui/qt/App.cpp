@@ -1,5 +1,8 @@
 #include "platform/ui/App.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -12,14 +15,11 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
-#include <fcntl.h>
 #include <memory>
-#include <unistd.h>
 
 #include "platform/base/CodePage.h"
-#include "platform/ui/qt/Layer.h"
 #include "platform/ui/AfxTexts.h"
-
+#include "platform/ui/qt/Layer.h"
 
 namespace {
 
@@ -40,7 +40,6 @@ void CWinApp::OnHelp() {
     if (QFileInfo(path).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(path))) return;
     AfxMessageBox(TXT_AFX_HELP_FAILED, MB_ICONEXCLAMATION | MB_OK);
 }
-
 
 // ---- The end of the session ----
 
@@ -74,8 +73,9 @@ public:
         sigemptyset(&sa.sa_mask);
         sa.sa_flags = SA_RESTART;
         for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
-        m_commitData = QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp,
-                                        [](QSessionManager&) { AfxEndSession(); }, Qt::DirectConnection);
+        m_commitData = QObject::connect(
+            qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager&) { AfxEndSession(); },
+            Qt::DirectConnection);
     }
     ~CSessionEndWatch() {
         QObject::disconnect(m_commitData);

@@ -5,10 +5,10 @@
 #include <QTextLayout>
 #include <cstring>
 
+#include "platform/ui/Layout.h"
 #include "platform/ui/qt/Dc.h"
 #include "platform/ui/qt/Handle.h"
 #include "platform/ui/qt/Icon.h"
-#include "platform/ui/Layout.h"
 #include "platform/ui/qt/Qt.h"
 
 namespace ui {
@@ -40,26 +40,26 @@ QWidget* PaintScope::Current() { return g_painting; }
 DWORD GetSysColor(int nIndex) {
     QPalette pal = QApplication::palette();
     switch (nIndex) {
-    case COLOR_WINDOW:
-        return ui::FromQColor(pal.color(QPalette::Active, QPalette::Base));
-    case COLOR_WINDOWTEXT:
-        return ui::FromQColor(pal.color(QPalette::Active, QPalette::Text));
-    case COLOR_HIGHLIGHT:
-        return ui::FromQColor(pal.color(QPalette::Active, QPalette::Highlight));
-    case COLOR_HIGHLIGHTTEXT:
-        return ui::FromQColor(pal.color(QPalette::Active, QPalette::HighlightedText));
-    default:
-        return ui::FromQColor(pal.color(QPalette::Active, QPalette::Window));
+        case COLOR_WINDOW:
+            return ui::FromQColor(pal.color(QPalette::Active, QPalette::Base));
+        case COLOR_WINDOWTEXT:
+            return ui::FromQColor(pal.color(QPalette::Active, QPalette::Text));
+        case COLOR_HIGHLIGHT:
+            return ui::FromQColor(pal.color(QPalette::Active, QPalette::Highlight));
+        case COLOR_HIGHLIGHTTEXT:
+            return ui::FromQColor(pal.color(QPalette::Active, QPalette::HighlightedText));
+        default:
+            return ui::FromQColor(pal.color(QPalette::Active, QPalette::Window));
     }
 }
 
 int GetSystemMetrics(int nIndex) {
     switch (nIndex) {
-    case SM_CXICON:
-    case SM_CYICON:
-        return 32;
-    default:
-        return 0;
+        case SM_CXICON:
+        case SM_CYICON:
+            return 32;
+        default:
+            return 0;
     }
 }
 
@@ -114,8 +114,7 @@ namespace {
 // One line of text at the pen position, with its prefix underlines.
 void DrawLine(QPainter& p, const QString& line, const std::vector<int>& underlined, int x, int y, const HDC__& dc) {
     QFontMetrics fm(p.font());
-    if (dc.bkMode == OPAQUE)
-        p.fillRect(QRect(x, y, fm.horizontalAdvance(line), fm.height()), ui::ToQColor(dc.bkColor));
+    if (dc.bkMode == OPAQUE) p.fillRect(QRect(x, y, fm.horizontalAdvance(line), fm.height()), ui::ToQColor(dc.bkColor));
     p.drawText(x, y + fm.ascent(), line);
     for (int i : underlined) {
         if (i < 0 || i >= line.size()) continue;
@@ -229,4 +228,3 @@ CPaintDC::CPaintDC(CWnd* pWnd) : m_pImpl(std::make_unique<Impl>()) {
 }
 
 CPaintDC::~CPaintDC() { m_hDC = nullptr; }
-

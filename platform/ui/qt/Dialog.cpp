@@ -7,12 +7,11 @@
 #include <QWindow>
 
 #include "platform/ui/Backend.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Resource.h"
 #include "platform/ui/qt/Handle.h"
 #include "platform/ui/qt/Layer.h"
-#include "platform/ui/Layout.h"
 #include "platform/ui/qt/Widgets.h"
-#include "platform/ui/Resource.h"
-
 
 #define DC_HASDEFID 0x534B
 
@@ -104,7 +103,6 @@ void CDialog::DestroyModalWindow() {
     }
     if (m_hWnd) DestroyWindow();
 }
-
 
 void CDialog::SetDefID(UINT nID) {
     if (ui::DialogWindow* w = WindowOf(m_hWnd)) w->SetDefId(static_cast<int>(nID));

@@ -1,5 +1,3 @@
-#include "platform/ui/qt/Widgets.h"
-
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -18,7 +16,7 @@
 #include "platform/ui/qt/Handle.h"
 #include "platform/ui/qt/Icon.h"
 #include "platform/ui/qt/Qt.h"
-
+#include "platform/ui/qt/Widgets.h"
 
 namespace ui {
 
@@ -55,44 +53,44 @@ void DialogWindow::CreateControls(const DialogTemplate& t) {
         const DialogItem& item = t.items[i];
         QWidget* w = nullptr;
         switch (item.cls) {
-        case DlgItemClass::Button: {
-            auto* button = new PushButton(this);
-            button->setText(TemplateText(item.text));
-            if (IsDefPushButton(item.style) && !bHasDefault) {
-                m_nDefId = item.id;
-                bHasDefault = true;
+            case DlgItemClass::Button: {
+                auto* button = new PushButton(this);
+                button->setText(TemplateText(item.text));
+                if (IsDefPushButton(item.style) && !bHasDefault) {
+                    m_nDefId = item.id;
+                    bHasDefault = true;
+                }
+                QObject::connect(button, &QPushButton::clicked, this, [this, button] {
+                    HWND h = HandleOf(button);
+                    if (h) SendTo(this, WM_COMMAND, static_cast<WORD>(h->id), reinterpret_cast<LPARAM>(h));
+                });
+                w = button;
+                break;
             }
-            QObject::connect(button, &QPushButton::clicked, this, [this, button] {
-                HWND h = HandleOf(button);
-                if (h) SendTo(this, WM_COMMAND, static_cast<WORD>(h->id), reinterpret_cast<LPARAM>(h));
-            });
-            w = button;
-            break;
-        }
-        case DlgItemClass::Edit:
-            w = new EditBox(this, item.style);
-            if (item.text) static_cast<EditBox*>(w)->setText(TemplateText(item.text));
-            break;
-        case DlgItemClass::Static:
-            if ((item.style & 0x1F) == SS_ICON) {
-                auto* label = new QLabel(this);
-                // The window system sizes an icon static to its icon.
-                QPixmap pm = IconPixmap(::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(item.iconId)), 32);
-                label->setPixmap(pm);
-                w = label;
-            } else {
-                w = new StaticText(this, item.style);
-                static_cast<StaticText*>(w)->setText(TemplateText(item.text));
-            }
-            break;
-        case DlgItemClass::ListView:
-            w = new ListView(this, item.style);
-            w->setWindowTitle(TemplateText(item.text));
-            break;
-        case DlgItemClass::UpDown:
-            w = new UpDown(this, item.style);
-            w->setWindowTitle(TemplateText(item.text));
-            break;
+            case DlgItemClass::Edit:
+                w = new EditBox(this, item.style);
+                if (item.text) static_cast<EditBox*>(w)->setText(TemplateText(item.text));
+                break;
+            case DlgItemClass::Static:
+                if ((item.style & 0x1F) == SS_ICON) {
+                    auto* label = new QLabel(this);
+                    // The window system sizes an icon static to its icon.
+                    QPixmap pm = IconPixmap(::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(item.iconId)), 32);
+                    label->setPixmap(pm);
+                    w = label;
+                } else {
+                    w = new StaticText(this, item.style);
+                    static_cast<StaticText*>(w)->setText(TemplateText(item.text));
+                }
+                break;
+            case DlgItemClass::ListView:
+                w = new ListView(this, item.style);
+                w->setWindowTitle(TemplateText(item.text));
+                break;
+            case DlgItemClass::UpDown:
+                w = new UpDown(this, item.style);
+                w->setWindowTitle(TemplateText(item.text));
+                break;
         }
         QRect geometry = ToQRect(DialogToPixels(item.x, item.y, item.cx, item.cy, m_units));
         if (item.cls == DlgItemClass::Static && (item.style & 0x1F) == SS_ICON) geometry.setSize(QSize(32, 32));
@@ -154,34 +152,34 @@ void DialogWindow::Command(int nID) {
 bool DialogWindow::DialogKey(QWidget* focus, QKeyEvent* e) {
     Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: {
-        if (mods & (Qt::AltModifier | Qt::ControlModifier)) return false;
-        if (auto* button = dynamic_cast<PushButton*>(focus)) {
-            if (HWND h = HandleOf(button)) Command(h->id);
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            if (mods & (Qt::AltModifier | Qt::ControlModifier)) return false;
+            if (auto* button = dynamic_cast<PushButton*>(focus)) {
+                if (HWND h = HandleOf(button)) Command(h->id);
+                return true;
+            }
+            QWidget* def = Control(m_nDefId);
+            if (!def || def->isEnabled()) Command(m_nDefId);
             return true;
         }
-        QWidget* def = Control(m_nDefId);
-        if (!def || def->isEnabled()) Command(m_nDefId);
-        return true;
-    }
-    case Qt::Key_Escape:
-        if (mods != Qt::NoModifier) return false;
-        Command(IDCANCEL);
-        return true;
-    case Qt::Key_F4:
-        if (mods != Qt::AltModifier) return false;
-        SendTo(this, WM_SYSCOMMAND, SC_CLOSE, 0);
-        return true;
-    case Qt::Key_Up:
-    case Qt::Key_Down: {
-        auto* edit = dynamic_cast<EditBox*>(focus);
-        if (mods != Qt::NoModifier || !edit || !edit->Spin() || !edit->Spin()->ArrowKeys()) return false;
-        edit->Spin()->Step(e->key() == Qt::Key_Up);
-        return true;
-    }
-    default:
-        return false;
+        case Qt::Key_Escape:
+            if (mods != Qt::NoModifier) return false;
+            Command(IDCANCEL);
+            return true;
+        case Qt::Key_F4:
+            if (mods != Qt::AltModifier) return false;
+            SendTo(this, WM_SYSCOMMAND, SC_CLOSE, 0);
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down: {
+            auto* edit = dynamic_cast<EditBox*>(focus);
+            if (mods != Qt::NoModifier || !edit || !edit->Spin() || !edit->Spin()->ArrowKeys()) return false;
+            edit->Spin()->Step(e->key() == Qt::Key_Up);
+            return true;
+        }
+        default:
+            return false;
     }
 }
 

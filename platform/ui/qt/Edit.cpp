@@ -1,5 +1,4 @@
 #include "platform/ui/Controls.h"
-
 #include "platform/ui/qt/Handle.h"
 #include "platform/ui/qt/Widgets.h"
 

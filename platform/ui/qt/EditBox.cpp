@@ -1,5 +1,3 @@
-#include "platform/ui/qt/Widgets.h"
-
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -18,7 +16,7 @@
 #include "platform/ui/qt/Handle.h"
 #include "platform/ui/qt/Icon.h"
 #include "platform/ui/qt/Qt.h"
-
+#include "platform/ui/qt/Widgets.h"
 
 namespace ui {
 

@@ -4,8 +4,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/ui/Menu.h"
 #include "platform/ui/Backend.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/qt/Layer.h"
 
 namespace {
@@ -76,6 +76,4 @@ HWND HandleOf(const QWidget* widget) {
     return it == reg.byWidget.end() ? nullptr : it->second.get();
 }
 
-bool IsLiveHandle(HWND hWnd) {
-    return hWnd && Handles().live.count(hWnd) != 0 && !hWnd->widget.isNull();
-}
+bool IsLiveHandle(HWND hWnd) { return hWnd && Handles().live.count(hWnd) != 0 && !hWnd->widget.isNull(); }

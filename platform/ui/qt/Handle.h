@@ -24,8 +24,8 @@ struct HWND__ {
     HWND owner = nullptr;
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
-    std::unique_ptr<CWnd> standIn;     // made on demand by CWnd::FromHandle
-    std::unique_ptr<CMenu> systemMenu; // made on demand by CWnd::GetSystemMenu
+    std::unique_ptr<CWnd> standIn;      // made on demand by CWnd::FromHandle
+    std::unique_ptr<CMenu> systemMenu;  // made on demand by CWnd::GetSystemMenu
     ~HWND__();
 };
 

@@ -4,8 +4,8 @@
 #include <map>
 #include <memory>
 
-#include "platform/ui/qt/Icon.h"
 #include "platform/ui/Resource.h"
+#include "platform/ui/qt/Icon.h"
 
 struct HICON__ {
     const IconResource* res;

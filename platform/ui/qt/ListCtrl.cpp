@@ -1,10 +1,9 @@
-#include "platform/ui/Controls.h"
-
 #include <QHeaderView>
 #include <QScrollBar>
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ui/Controls.h"
 #include "platform/ui/qt/Handle.h"
 #include "platform/ui/qt/Qt.h"
 #include "platform/ui/qt/Widgets.h"
@@ -24,7 +23,6 @@ int CListCtrl::InsertColumn(int nCol, const LVCOLUMN* pColumn) {
     int nSubItem = (pColumn->mask & LVCF_SUBITEM) ? pColumn->iSubItem : nCol;
     return v->InsertColumn(nCol, heading, nFormat, nWidth, nSubItem);
 }
-
 
 int CListCtrl::GetColumnWidth(int nCol) const {
     ui::ListView* v = ListOf(m_hWnd);
@@ -57,7 +55,6 @@ int CListCtrl::InsertItem(const LVITEM* pItem) {
     UINT nStateMask = (pItem->mask & LVIF_STATE) ? pItem->stateMask : 0;
     return v->InsertItem(pItem->iItem, text, lParam, pItem->state, nStateMask);
 }
-
 
 BOOL CListCtrl::DeleteItem(int nItem) {
     ui::ListView* v = ListOf(m_hWnd);

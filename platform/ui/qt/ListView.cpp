@@ -1,5 +1,3 @@
-#include "platform/ui/qt/Widgets.h"
-
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -18,11 +16,12 @@
 #include "platform/ui/qt/Handle.h"
 #include "platform/ui/qt/Icon.h"
 #include "platform/ui/qt/Qt.h"
-
+#include "platform/ui/qt/Widgets.h"
 
 namespace ui {
 
-ListView::ListView(QWidget* parent, DWORD style) : QAbstractScrollArea(parent), m_header(new QHeaderView(Qt::Horizontal, this)) {
+ListView::ListView(QWidget* parent, DWORD style)
+    : QAbstractScrollArea(parent), m_header(new QHeaderView(Qt::Horizontal, this)) {
     setFrameStyle((style & WS_BORDER) ? (QFrame::StyledPanel | QFrame::Sunken) : QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -52,7 +51,8 @@ int ListView::InsertColumn(int nCol, const CString& heading, int nFormat, int nW
     m_headings.insertColumn(nCol);
     m_headings.setHeaderData(nCol, Qt::Horizontal, ToQ(heading));
     Qt::Alignment align = (nFormat & 3) == 1 ? Qt::AlignRight : (nFormat & 3) == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
-    m_headings.setHeaderData(nCol, Qt::Horizontal, QVariant::fromValue(align | Qt::AlignVCenter), Qt::TextAlignmentRole);
+    m_headings.setHeaderData(nCol, Qt::Horizontal, QVariant::fromValue(align | Qt::AlignVCenter),
+                             Qt::TextAlignmentRole);
     m_header->resizeSection(nCol, std::max(0, nWidth));
     Relayout();
     viewport()->update();
@@ -326,36 +326,36 @@ void ListView::keyPressEvent(QKeyEvent* e) {
     }
     int focus = m_nFocus;
     switch (e->key()) {
-    case Qt::Key_Up:
-        MoveTo(focus < 0 ? 0 : focus - 1);
-        break;
-    case Qt::Key_Down:
-        MoveTo(focus + 1);
-        break;
-    case Qt::Key_Home:
-        MoveTo(0);
-        break;
-    case Qt::Key_End:
-        MoveTo(Count() - 1);
-        break;
-    case Qt::Key_PageUp:
-        MoveTo(std::max(0, focus) - (VisibleRows() - 1));
-        break;
-    case Qt::Key_PageDown:
-        MoveTo(std::max(0, focus) + (VisibleRows() - 1));
-        break;
-    case Qt::Key_Space:
-        if (focus >= 0) MoveTo(focus);
-        break;
-    case Qt::Key_Left:
-        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
-        break;
-    case Qt::Key_Right:
-        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        break;
-    default:
-        e->ignore();
-        break;
+        case Qt::Key_Up:
+            MoveTo(focus < 0 ? 0 : focus - 1);
+            break;
+        case Qt::Key_Down:
+            MoveTo(focus + 1);
+            break;
+        case Qt::Key_Home:
+            MoveTo(0);
+            break;
+        case Qt::Key_End:
+            MoveTo(Count() - 1);
+            break;
+        case Qt::Key_PageUp:
+            MoveTo(std::max(0, focus) - (VisibleRows() - 1));
+            break;
+        case Qt::Key_PageDown:
+            MoveTo(std::max(0, focus) + (VisibleRows() - 1));
+            break;
+        case Qt::Key_Space:
+            if (focus >= 0) MoveTo(focus);
+            break;
+        case Qt::Key_Left:
+            horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            break;
+        case Qt::Key_Right:
+            horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            break;
+        default:
+            e->ignore();
+            break;
     }
 }
 

@@ -1,11 +1,11 @@
 #include "platform/ui/Menu.h"
 
 #include "platform/base/CodePage.h"
+#include "platform/ui/AfxTexts.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/qt/Handle.h"
 #include "platform/ui/qt/Layer.h"
 #include "platform/ui/qt/Menu.h"
-#include "platform/ui/AfxTexts.h"
 
 namespace {
 
@@ -107,7 +107,9 @@ BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem) {
     return TRUE;
 }
 
-UINT CMenu::GetMenuItemCount() const { return m_hMenu ? static_cast<UINT>(m_hMenu->items.size()) : static_cast<UINT>(-1); }
+UINT CMenu::GetMenuItemCount() const {
+    return m_hMenu ? static_cast<UINT>(m_hMenu->items.size()) : static_cast<UINT>(-1);
+}
 
 UINT CMenu::GetMenuItemID(int nPos) const {
     if (!m_hMenu || nPos < 0 || static_cast<size_t>(nPos) >= m_hMenu->items.size()) return static_cast<UINT>(-1);

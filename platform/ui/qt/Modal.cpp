@@ -28,11 +28,16 @@ bool s_bEnding = false;
 
 QMessageBox::Icon BoxIcon(UINT nType) {
     switch (nType & 0xF0) {
-    case 0x10: return QMessageBox::Critical;
-    case 0x20: return QMessageBox::Question;
-    case 0x30: return QMessageBox::Warning;
-    case 0x40: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+        case 0x10:
+            return QMessageBox::Critical;
+        case 0x20:
+            return QMessageBox::Question;
+        case 0x30:
+            return QMessageBox::Warning;
+        case 0x40:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
     }
 }
 
@@ -131,8 +136,10 @@ void AfxEndSession() {
     if (s_bEnding) return;
     s_bEnding = true;
     for (auto it = s_popups.rbegin(); it != s_popups.rend(); ++it) {
-        if (auto* box = qobject_cast<QMessageBox*>(it->data())) box->done(QMessageBox::Ok);
-        else if (*it) (*it)->close();
+        if (auto* box = qobject_cast<QMessageBox*>(it->data()))
+            box->done(QMessageBox::Ok);
+        else if (*it)
+            (*it)->close();
     }
     // Each dialog above the main window is cancelled now; its loop ends when
     // it next waits, and the main window's loop after it.

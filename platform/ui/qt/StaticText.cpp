@@ -1,5 +1,3 @@
-#include "platform/ui/qt/Widgets.h"
-
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -18,7 +16,7 @@
 #include "platform/ui/qt/Handle.h"
 #include "platform/ui/qt/Icon.h"
 #include "platform/ui/qt/Qt.h"
-
+#include "platform/ui/qt/Widgets.h"
 
 namespace ui {
 
@@ -29,8 +27,8 @@ void StaticText::paintEvent(QPaintEvent*) {
     p.setFont(font());
     CPainterDC dc(p);
     dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(FromQColor(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                               QPalette::WindowText)));
+    dc.SetTextColor(
+        FromQColor(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText)));
     RECT rc{0, 0, width(), height()};
     UINT format = DT_WORDBREAK | DT_EXPANDTABS;
     if (m_style & SS_NOPREFIX) format |= DT_NOPREFIX;

@@ -4,8 +4,8 @@
 #include <climits>
 #include <memory>
 
-#include "platform/ui/qt/Handle.h"
 #include "platform/ui/Backend.h"
+#include "platform/ui/qt/Handle.h"
 
 namespace {
 

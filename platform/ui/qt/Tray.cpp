@@ -24,31 +24,32 @@ public:
         const Key key{data.hWnd, data.uID};
         auto it = m_icons.find(key);
         switch (dwMessage) {
-        case NIM_ADD: {
-            bool bStatusNotifier = ui::IsStatusNotifierTray();  // asked before the toolkit asks
-            if (it != m_icons.end() || !IsLiveHandle(data.hWnd) || !QSystemTrayIcon::isSystemTrayAvailable())
+            case NIM_ADD: {
+                bool bStatusNotifier = ui::IsStatusNotifierTray();  // asked before the toolkit asks
+                if (it != m_icons.end() || !IsLiveHandle(data.hWnd) || !QSystemTrayIcon::isSystemTrayAvailable())
+                    return FALSE;
+                Icon& icon = m_icons[key];
+                // A child of the application object, where a test of the real tray can find it.
+                icon.tray = new QSystemTrayIcon(QCoreApplication::instance());
+                QObject::connect(icon.tray, &QSystemTrayIcon::activated,
+                                 [this, key](QSystemTrayIcon::ActivationReason reason) { OnActivated(key, reason); });
+                if (bStatusNotifier)
+                    icon.menu =
+                        std::make_unique<ui::TrayMenu>(*icon.tray, [this, key](LPARAM mouse) { Send(key, mouse); });
+                Apply(icon, data);
+                icon.tray->show();
+                return TRUE;
+            }
+            case NIM_MODIFY:
+                if (it == m_icons.end()) return FALSE;
+                Apply(it->second, data);
+                return TRUE;
+            case NIM_DELETE:
+                if (it == m_icons.end()) return FALSE;
+                m_icons.erase(it);
+                return TRUE;
+            default:
                 return FALSE;
-            Icon& icon = m_icons[key];
-            // A child of the application object, where a test of the real tray can find it.
-            icon.tray = new QSystemTrayIcon(QCoreApplication::instance());
-            QObject::connect(icon.tray, &QSystemTrayIcon::activated,
-                             [this, key](QSystemTrayIcon::ActivationReason reason) { OnActivated(key, reason); });
-            if (bStatusNotifier)
-                icon.menu = std::make_unique<ui::TrayMenu>(*icon.tray, [this, key](LPARAM mouse) { Send(key, mouse); });
-            Apply(icon, data);
-            icon.tray->show();
-            return TRUE;
-        }
-        case NIM_MODIFY:
-            if (it == m_icons.end()) return FALSE;
-            Apply(it->second, data);
-            return TRUE;
-        case NIM_DELETE:
-            if (it == m_icons.end()) return FALSE;
-            m_icons.erase(it);
-            return TRUE;
-        default:
-            return FALSE;
         }
     }
 
@@ -89,13 +90,22 @@ private:
         if (it == m_icons.end() || it->second.uCallbackMessage == 0) return;
         LPARAM mouse;
         switch (reason) {
-        // A StatusNotifierItem host has no double click: its activation
-        // (a left click) stands for it.
-        case QSystemTrayIcon::Trigger: mouse = it->second.menu ? WM_LBUTTONDBLCLK : WM_LBUTTONUP; break;
-        case QSystemTrayIcon::DoubleClick: mouse = WM_LBUTTONDBLCLK; break;
-        case QSystemTrayIcon::Context: mouse = WM_RBUTTONUP; break;
-        case QSystemTrayIcon::MiddleClick: mouse = WM_MBUTTONUP; break;
-        default: return;
+            // A StatusNotifierItem host has no double click: its activation
+            // (a left click) stands for it.
+            case QSystemTrayIcon::Trigger:
+                mouse = it->second.menu ? WM_LBUTTONDBLCLK : WM_LBUTTONUP;
+                break;
+            case QSystemTrayIcon::DoubleClick:
+                mouse = WM_LBUTTONDBLCLK;
+                break;
+            case QSystemTrayIcon::Context:
+                mouse = WM_RBUTTONUP;
+                break;
+            case QSystemTrayIcon::MiddleClick:
+                mouse = WM_MBUTTONUP;
+                break;
+            default:
+                return;
         }
         ::PostMessage(key.first, it->second.uCallbackMessage, key.second, mouse);
     }

@@ -71,9 +71,9 @@ bool IsStatusNotifierTray() {
         // A plain property call: an interface object would keep what it
         // learnt of the watcher for the rest of the process.
         const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
-        QDBusMessage get = QDBusMessage::createMethodCall(watcher, QStringLiteral("/StatusNotifierWatcher"),
-                                                          QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                          QStringLiteral("Get"));
+        QDBusMessage get =
+            QDBusMessage::createMethodCall(watcher, QStringLiteral("/StatusNotifierWatcher"),
+                                           QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
         get << watcher << QStringLiteral("IsStatusNotifierHostRegistered");
         QDBusMessage reply = bus.call(get);
         return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&

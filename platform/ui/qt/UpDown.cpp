@@ -1,5 +1,3 @@
-#include "platform/ui/qt/Widgets.h"
-
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -18,7 +16,7 @@
 #include "platform/ui/qt/Handle.h"
 #include "platform/ui/qt/Icon.h"
 #include "platform/ui/qt/Qt.h"
-
+#include "platform/ui/qt/Widgets.h"
 
 namespace ui {
 
@@ -85,8 +83,10 @@ void UpDown::paintEvent(QPaintEvent*) {
         QStyleOptionButton button;
         button.initFrom(this);
         button.rect = halves[i];
-        if (m_nPressed == (i == 0 ? 1 : -1)) button.state |= QStyle::State_Sunken;
-        else button.state |= QStyle::State_Raised;
+        if (m_nPressed == (i == 0 ? 1 : -1))
+            button.state |= QStyle::State_Sunken;
+        else
+            button.state |= QStyle::State_Raised;
         style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &button, &p, this);
         QStyleOption arrow;
         arrow.initFrom(this);

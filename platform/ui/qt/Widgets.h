@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "platform/base/String.h"
-#include "platform/ui/Styles.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Resource.h"
+#include "platform/ui/Styles.h"
 
 class QHeaderView;
 

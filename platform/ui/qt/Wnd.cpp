@@ -1,16 +1,18 @@
 #include "platform/ui/Wnd.h"
 
+#include <unistd.h>
+
 #include <QApplication>
-#include <QKeyEvent>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMetaProperty>
 #include <QWindow>
 #include <climits>
 #include <string>
-#include <unistd.h>
 
 #include "platform/base/CodePage.h"
 #include "platform/ui/App.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Styles.h"
@@ -19,9 +21,6 @@
 #include "platform/ui/qt/Icon.h"
 #include "platform/ui/qt/Layer.h"
 #include "platform/ui/qt/Qt.h"
-#include "platform/ui/Backend.h"
-
-
 
 CString AfxGetAppName() {
     std::string path(PATH_MAX, '\0');
@@ -32,7 +31,6 @@ CString AfxGetAppName() {
     if (dot != std::string::npos && dot > 0) name.resize(dot);
     return CString(cp932::FromUtf8(name));
 }
-
 
 // ---- CWnd ----
 
@@ -54,8 +52,6 @@ CWnd* CWnd::FromHandle(HWND hWnd) {
 
 BOOL CWnd::IsWindow(HWND hWnd) { return IsLiveHandle(hWnd) ? TRUE : FALSE; }
 
-
-
 bool ui::IsTopLevel(HWND hWnd) {
     QWidget* w = WidgetOf(hWnd);
     return !w || w->isWindow();
@@ -65,30 +61,29 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     (void)lParam;
     QWidget* w = WidgetOf(m_hWnd);
     switch (message) {
-    case WM_SYSCOMMAND:
-        switch (wParam & 0xFFF0) {
-        case SC_CLOSE:
-            SendMessage(WM_CLOSE);
-            break;
-        case SC_MOVE:
-            if (w && w->isWindow() && w->windowHandle()) w->windowHandle()->startSystemMove();
-            break;
-        case SC_MINIMIZE:
-            ShowWindow(SW_MINIMIZE);
-            break;
-        case SC_RESTORE:
-            ShowWindow(SW_RESTORE);
-            break;
-        }
-        return 0;
-    case WM_CLOSE:
-        if (ui::IsTopLevel(m_hWnd)) SendMessage(WM_COMMAND, MAKELONG(IDCANCEL, BN_CLICKED), 0);
-        return 0;
-    default:
-        return 0;
+        case WM_SYSCOMMAND:
+            switch (wParam & 0xFFF0) {
+                case SC_CLOSE:
+                    SendMessage(WM_CLOSE);
+                    break;
+                case SC_MOVE:
+                    if (w && w->isWindow() && w->windowHandle()) w->windowHandle()->startSystemMove();
+                    break;
+                case SC_MINIMIZE:
+                    ShowWindow(SW_MINIMIZE);
+                    break;
+                case SC_RESTORE:
+                    ShowWindow(SW_RESTORE);
+                    break;
+            }
+            return 0;
+        case WM_CLOSE:
+            if (ui::IsTopLevel(m_hWnd)) SendMessage(WM_COMMAND, MAKELONG(IDCANCEL, BN_CLICKED), 0);
+            return 0;
+        default:
+            return 0;
     }
 }
-
 
 BOOL CWnd::ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
 
@@ -167,7 +162,6 @@ void CWnd::GetWindowText(CString& rString) const {
     int index = TextProperty(w);
     rString = FromQ(index >= 0 ? w->metaObject()->property(index).read(w).toString() : w->windowTitle());
 }
-
 
 void CWnd::GetClientRect(LPRECT lpRect) const {
     QWidget* w = WidgetOf(m_hWnd);
@@ -284,39 +278,37 @@ BOOL CWnd::DestroyWindow() {
     return TRUE;
 }
 
-
 // ---- The same on handles ----
-
 
 BOOL ShowWindow(HWND hWnd, int nCmdShow) {
     QWidget* w = WidgetOf(hWnd);
     if (!w) return FALSE;
     BOOL bWasVisible = w->isVisible();
     switch (nCmdShow) {
-    case SW_HIDE:
-        w->hide();
-        break;
-    case SW_SHOWNORMAL:
-    case SW_RESTORE:
-        if (w->isWindow()) {
-            w->showNormal();
-            w->raise();
-            w->activateWindow();
-        } else {
+        case SW_HIDE:
+            w->hide();
+            break;
+        case SW_SHOWNORMAL:
+        case SW_RESTORE:
+            if (w->isWindow()) {
+                w->showNormal();
+                w->raise();
+                w->activateWindow();
+            } else {
+                w->show();
+            }
+            break;
+        case SW_MINIMIZE:
+        case SW_SHOWMINIMIZED:
+            if (w->isWindow()) w->showMinimized();
+            break;
+        default:
             w->show();
-        }
-        break;
-    case SW_MINIMIZE:
-    case SW_SHOWMINIMIZED:
-        if (w->isWindow()) w->showMinimized();
-        break;
-    default:
-        w->show();
-        if (w->isWindow()) {
-            w->raise();
-            w->activateWindow();
-        }
-        break;
+            if (w->isWindow()) {
+                w->raise();
+                w->activateWindow();
+            }
+            break;
     }
     return bWasVisible;
 }
@@ -328,7 +320,6 @@ BOOL SetForegroundWindow(HWND hWnd) {
     w->window()->activateWindow();
     return TRUE;
 }
-
 
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     QWidget* w = WidgetOf(hWnd);

@@ -74,8 +74,8 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(COwner, CWnd)
-    ON_MESSAGE(WM_TRAY_NOTIFY, &COwner::OnTrayNotify)
-    ON_COMMAND(ID_TRAY_EXIT, &COwner::OnExit)
+ON_MESSAGE(WM_TRAY_NOTIFY, &COwner::OnTrayNotify)
+ON_COMMAND(ID_TRAY_EXIT, &COwner::OnExit)
 END_MESSAGE_MAP()
 
 // Steps run one after the other; each is polled until it says it is done.
@@ -128,8 +128,8 @@ int main(int argc, char** argv) {
         return true;
     });
     s.push_back([&] {
-        QImage shot = QGuiApplication::primaryScreen()->grabWindow(0, geom.x(), geom.y(), geom.width(), geom.height())
-                          .toImage();
+        QImage shot =
+            QGuiApplication::primaryScreen()->grabWindow(0, geom.x(), geom.y(), geom.width(), geom.height()).toImage();
         int cyan = 0;
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x) {

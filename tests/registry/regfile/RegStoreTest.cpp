@@ -3,8 +3,8 @@
 #include <random>
 #include <sstream>
 
-#include "platform/registry/regfile/RegStore.h"
 #include "platform/registry/Registry.h"
+#include "platform/registry/regfile/RegStore.h"
 
 using regstore::Store;
 using regstore::Value;
@@ -63,10 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"Dword", {"sec", REG_DWORD, Bytes({0x3c, 0, 0, 0})}, "\"sec\"=dword:0000003c"},
         ValueCase{"DwordHighBit", {"sec", REG_DWORD, Bytes({0, 0, 0, 0x80})}, "\"sec\"=dword:80000000"},
         ValueCase{"DwordOfTwoBytes", {"d", REG_DWORD, Bytes({1, 2})}, "\"d\"=hex(4):01,02"},
-        ValueCase{"Text", {"s", REG_SZ, std::string("\x83\x65\x83\x58\x83\x67\xB1", 7) + '\0'},
-                  "\"s\"=\"テストｱ\""},
-        ValueCase{"TextWithQuoteAndBackslash", {"s", REG_SZ, std::string("a\"b\\c", 5) + '\0'},
-                  "\"s\"=\"a\\\"b\\\\c\""},
+        ValueCase{"Text", {"s", REG_SZ, std::string("\x83\x65\x83\x58\x83\x67\xB1", 7) + '\0'}, "\"s\"=\"テストｱ\""},
+        ValueCase{
+            "TextWithQuoteAndBackslash", {"s", REG_SZ, std::string("a\"b\\c", 5) + '\0'}, "\"s\"=\"a\\\"b\\\\c\""},
         ValueCase{"EmptyText", {"s", REG_SZ, std::string(1, '\0')}, "\"s\"=\"\""},
         ValueCase{"TextWithoutNul", {"s", REG_SZ, "ab"}, "\"s\"=hex(1):61,62"},
         ValueCase{"TextWithInnerNul", {"s", REG_SZ, Bytes({'a', 0, 'b', 0})}, "\"s\"=hex(1):61,00,62,00"},
@@ -80,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"TypeByNumber", {"t", 0x20, Bytes({1})}, "\"t\"=hex(20):01"},
         ValueCase{"HighestType", {"t", 0xffffffffu, ""}, "\"t\"=hex(ffffffff):"},
         ValueCase{"DefaultValue", {"", REG_SZ, std::string("x") + '\0'}, "@=\"x\""},
-        ValueCase{"NameWithQuoteAndBackslash", {"q\"\\", REG_DWORD, Bytes({1, 0, 0, 0})},
-                  "\"q\\\"\\\\\"=dword:00000001"},
+        ValueCase{
+            "NameWithQuoteAndBackslash", {"q\"\\", REG_DWORD, Bytes({1, 0, 0, 0})}, "\"q\\\"\\\\\"=dword:00000001"},
         ValueCase{"JapaneseName", {"\xE7\xA7\x92", REG_DWORD, Bytes({1, 0, 0, 0})}, "\"秒\"=dword:00000001"}),
     [](const ::testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.label); });
 
@@ -163,23 +162,23 @@ TEST_P(DamagedFiles, DoNotParse) { EXPECT_FALSE(regstore::Parse(GetParam().file)
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, DamagedFiles,
-    ::testing::Values(
-        DamagedCase{"Empty", ""},
-        DamagedCase{"NoHeader", "[HKEY_CLASSES_ROOT\\Zandowa\\config]\n\"sec\"=dword:0000003c\n"},
-        DamagedCase{"OtherHeader", "REGEDIT4\n\n[HKEY_CLASSES_ROOT\\Zandowa\\config]\n"},
-        DamagedCase{"DwordNotHex", kHead + "\"sec\"=dword:0000003g\n"},
-        DamagedCase{"DwordTooLong", kHead + "\"sec\"=dword:000000003c\n"},
-        DamagedCase{"DwordEmpty", kHead + "\"sec\"=dword:\n"},
-        DamagedCase{"HexByteTooLong", kHead + "\"b\"=hex:100\n"},
-        DamagedCase{"HexTrailingComma", kHead + "\"b\"=hex:01,\n"},
-        DamagedCase{"HexTypeNotHex", kHead + "\"b\"=hex(z):01\n"},
-        DamagedCase{"HexTypeWithoutColon", kHead + "\"b\"=hex(4)01\n"},
-        DamagedCase{"ContinuationAtEnd", kHead + "\"b\"=hex:01,\\\n"},
-        DamagedCase{"UnterminatedText", kHead + "\"s\"=\"abc\n"},
-        DamagedCase{"TextFollowedByMore", kHead + "\"s\"=\"abc\" x\n"},
-        DamagedCase{"Utf16OddLength", Utf16Le("Windows Registry Editor Version 5.00\r\n") + "x"},
-        DamagedCase{"Utf16LoneSurrogate", Utf16Le("Windows Registry Editor Version 5.00\r\n") + std::string("\x00\xD8", 2)},
-        DamagedCase{"TooLarge", kHead + ";" + std::string(regstore::kMaxFileBytes, 'x') + "\n"}),
+    ::testing::Values(DamagedCase{"Empty", ""},
+                      DamagedCase{"NoHeader", "[HKEY_CLASSES_ROOT\\Zandowa\\config]\n\"sec\"=dword:0000003c\n"},
+                      DamagedCase{"OtherHeader", "REGEDIT4\n\n[HKEY_CLASSES_ROOT\\Zandowa\\config]\n"},
+                      DamagedCase{"DwordNotHex", kHead + "\"sec\"=dword:0000003g\n"},
+                      DamagedCase{"DwordTooLong", kHead + "\"sec\"=dword:000000003c\n"},
+                      DamagedCase{"DwordEmpty", kHead + "\"sec\"=dword:\n"},
+                      DamagedCase{"HexByteTooLong", kHead + "\"b\"=hex:100\n"},
+                      DamagedCase{"HexTrailingComma", kHead + "\"b\"=hex:01,\n"},
+                      DamagedCase{"HexTypeNotHex", kHead + "\"b\"=hex(z):01\n"},
+                      DamagedCase{"HexTypeWithoutColon", kHead + "\"b\"=hex(4)01\n"},
+                      DamagedCase{"ContinuationAtEnd", kHead + "\"b\"=hex:01,\\\n"},
+                      DamagedCase{"UnterminatedText", kHead + "\"s\"=\"abc\n"},
+                      DamagedCase{"TextFollowedByMore", kHead + "\"s\"=\"abc\" x\n"},
+                      DamagedCase{"Utf16OddLength", Utf16Le("Windows Registry Editor Version 5.00\r\n") + "x"},
+                      DamagedCase{"Utf16LoneSurrogate",
+                                  Utf16Le("Windows Registry Editor Version 5.00\r\n") + std::string("\x00\xD8", 2)},
+                      DamagedCase{"TooLarge", kHead + ";" + std::string(regstore::kMaxFileBytes, 'x') + "\n"}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.label); });
 
 TEST(RegStoreFormat, KeepsLinesItDoesNotUnderstandWhereTheyStood) {
@@ -252,10 +251,18 @@ TEST(RegStoreFuzz, MutatedFilesNeverCrashAndSettleAfterOneTrip) {
         for (int e = 0; e < edits && !file.empty(); ++e) {
             size_t pos = rng() % file.size();
             switch (rng() % 4) {
-            case 0: file[pos] = static_cast<char>(rng()); break;
-            case 1: file.insert(pos, 1, "\\\"[]\n\r,:@;("[rng() % 12]); break;
-            case 2: file.erase(pos, 1 + rng() % 8); break;
-            default: file.resize(pos); break;
+                case 0:
+                    file[pos] = static_cast<char>(rng());
+                    break;
+                case 1:
+                    file.insert(pos, 1, "\\\"[]\n\r,:@;("[rng() % 12]);
+                    break;
+                case 2:
+                    file.erase(pos, 1 + rng() % 8);
+                    break;
+                default:
+                    file.resize(pos);
+                    break;
             }
         }
         if (round % 10 == 0) {

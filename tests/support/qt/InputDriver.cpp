@@ -3,12 +3,13 @@
 // widgets of their own).
 #include "tests/support/InputDriver.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "platform/ui/qt/Handle.h"
 
@@ -45,17 +46,25 @@ Qt::Key QtKey(UINT nVirtKey) {
     if (nVirtKey >= '0' && nVirtKey <= '9') return static_cast<Qt::Key>(Qt::Key_0 + (nVirtKey - '0'));
     if (nVirtKey >= VK_F1 && nVirtKey < VK_F1 + 24) return static_cast<Qt::Key>(Qt::Key_F1 + (nVirtKey - VK_F1));
     switch (nVirtKey) {
-    case VK_BACK: return Qt::Key_Backspace;
-    case VK_RETURN: return Qt::Key_Return;
-    case VK_ESCAPE: return Qt::Key_Escape;
-    case VK_SPACE: return Qt::Key_Space;
-    case VK_UP: return Qt::Key_Up;
-    case VK_DOWN: return Qt::Key_Down;
-    case VK_INSERT: return Qt::Key_Insert;
-    case VK_DELETE: return Qt::Key_Delete;
-    default:
-        ADD_FAILURE() << "no key for virtual-key code " << nVirtKey;
-        return Qt::Key_unknown;
+        case VK_BACK:
+            return Qt::Key_Backspace;
+        case VK_RETURN:
+            return Qt::Key_Return;
+        case VK_ESCAPE:
+            return Qt::Key_Escape;
+        case VK_SPACE:
+            return Qt::Key_Space;
+        case VK_UP:
+            return Qt::Key_Up;
+        case VK_DOWN:
+            return Qt::Key_Down;
+        case VK_INSERT:
+            return Qt::Key_Insert;
+        case VK_DELETE:
+            return Qt::Key_Delete;
+        default:
+            ADD_FAILURE() << "no key for virtual-key code " << nVirtKey;
+            return Qt::Key_unknown;
     }
 }
 

@@ -1,7 +1,7 @@
 // Window tests run on Qt's offscreen platform with one application object.
-#include <QApplication>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <cstdlib>
 
 int main(int argc, char** argv) {

@@ -1,9 +1,10 @@
 // The report list: rows, selection and focus, the rows it asks its class to
 // draw, the notifications it sends, and its heading.
+#include <gtest/gtest.h>
+
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dc.h"
@@ -30,15 +31,17 @@ public:
 
 protected:
     void OnClick(NMHDR* p, LRESULT*) { m_notes.push_back({p->code, reinterpret_cast<NMITEMACTIVATE*>(p)->iItem, 0}); }
-    void OnDblClick(NMHDR* p, LRESULT*) { m_notes.push_back({p->code, reinterpret_cast<NMITEMACTIVATE*>(p)->iItem, 0}); }
+    void OnDblClick(NMHDR* p, LRESULT*) {
+        m_notes.push_back({p->code, reinterpret_cast<NMITEMACTIVATE*>(p)->iItem, 0});
+    }
     void OnKeyDown(NMHDR* p, LRESULT*) { m_notes.push_back({p->code, -1, reinterpret_cast<NMLVKEYDOWN*>(p)->wVKey}); }
     DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(CRecordingList, CListCtrl)
-    ON_NOTIFY_REFLECT(NM_CLICK, &CRecordingList::OnClick)
-    ON_NOTIFY_REFLECT(NM_DBLCLK, &CRecordingList::OnDblClick)
-    ON_NOTIFY_REFLECT(LVN_KEYDOWN, &CRecordingList::OnKeyDown)
+ON_NOTIFY_REFLECT(NM_CLICK, &CRecordingList::OnClick)
+ON_NOTIFY_REFLECT(NM_DBLCLK, &CRecordingList::OnDblClick)
+ON_NOTIFY_REFLECT(LVN_KEYDOWN, &CRecordingList::OnKeyDown)
 END_MESSAGE_MAP()
 
 class CListDlg : public CDialog {
@@ -255,7 +258,7 @@ TEST_F(ListCtrl, ClicksSelectAndDoubleClicksTellTheRowOrMinusOne) {
     } cases[] = {
         {RowPoint(0), 0},
         {RowPoint(2), 2},
-        {RowPoint(5), -1},  // below the last row
+        {RowPoint(5), -1},                   // below the last row
         {QPoint(300, RowPoint(1).y()), -1},  // right of the last column
     };
     m_list.SetColumnWidth(1, 100);
@@ -290,7 +293,7 @@ TEST_F(ListCtrl, ARightClickSelectsAndFocusesItsRowButBelowTheRowsKeepsTheSelect
     } cases[] = {
         {RowPoint(0), 0},
         {RowPoint(1), 1},
-        {RowPoint(5), 1},  // below the last row
+        {RowPoint(5), 1},                   // below the last row
         {QPoint(300, RowPoint(2).y()), 1},  // right of the last column
         {RowPoint(2), 2},
     };

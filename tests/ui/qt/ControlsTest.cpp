@@ -1,7 +1,8 @@
 // The edit and the up-down control of the templates.
+#include <gtest/gtest.h>
+
 #include <QLineEdit>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "platform/base/CodePage.h"
 #include "platform/ui/Controls.h"
@@ -38,7 +39,7 @@ TEST_F(ConfigDialog, UpDownStepsTheEditsNumberWithinTheDefaultRange) {
         bool up;
         const char* expected;
     } cases[] = {
-        {"60", true, "59"}, {"60", false, "61"}, {"0", true, "0"},    {"1", true, "0"},
+        {"60", true, "59"},    {"60", false, "61"},  {"0", true, "0"}, {"1", true, "0"},
         {"100", false, "100"}, {"99", false, "100"}, {"", false, "1"}, {"  7", false, "8"},
     };
     for (bool byKey : {false, true}) {

@@ -1,12 +1,13 @@
 // The application object and the windows' own operations as the Qt backend
 // carries them out: help through F1 and the command routing, the images of
 // icons, handles of widgets and their lifetime, and the end of the session.
+#include <gtest/gtest.h>
+
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
 #include <functional>
-#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ class CHelpApp : public CWinApp {
 };
 
 BEGIN_MESSAGE_MAP(CHelpApp, CWinApp)
-    ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
+ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
 END_MESSAGE_MAP()
 
 class CPlainWnd : public CWnd {};
@@ -43,7 +44,7 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(COwnHelpWnd, CWnd)
-    ON_COMMAND(ID_HELP, &COwnHelpWnd::OnOwnHelp)
+ON_COMMAND(ID_HELP, &COwnHelpWnd::OnOwnHelp)
 END_MESSAGE_MAP()
 
 TEST(CoreHelp, F1ReachesTheApplicationsHelpWhichSaysItFailed) {
@@ -154,7 +155,7 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(CMainWnd, CWnd)
-    ON_COMMAND(IDCANCEL, &CMainWnd::OnCancel)
+ON_COMMAND(IDCANCEL, &CMainWnd::OnCancel)
 END_MESSAGE_MAP()
 
 TEST(CoreSession, SignalClosesTheOpenBoxAndCancelsTheMainWindow) {
@@ -203,7 +204,7 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(CMainDlg, CDialog)
-    ON_COMMAND(40000, &CMainDlg::OnOpenInner)
+ON_COMMAND(40000, &CMainDlg::OnOpenInner)
 END_MESSAGE_MAP()
 
 TEST(CoreSession, SignalCancelsTheDialogsFromTheTopAndEndsTheMainLoop) {

@@ -1,13 +1,14 @@
 // Menus as the Qt backend shows them: the real popup with its default item,
 // and the system menu reached by Alt+Space and by a right click on the
 // window's background.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

@@ -1,11 +1,12 @@
 // The real presenter's message box on the offscreen platform: its texts,
 // icon and single OK button, its owner disabled while it is open, and timer
 // ticks delivered while its loop runs.
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "platform/ui/Modal.h"
 #include "tests/support/TestWindow.h"
@@ -42,7 +43,7 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(CTickingOwner, CWnd)
-    ON_WM_TIMER()
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 TEST(CoreModal, MessageBoxShowsItsTextsAndIconDisablesItsOwnerAndKeepsTimersTicking) {

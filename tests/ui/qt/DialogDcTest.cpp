@@ -1,8 +1,9 @@
 // Drawing through a device context: DrawText's prefix marks and clipping,
 // and the painting of a window through CPaintDC.
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QPainter>
-#include <gtest/gtest.h>
 
 #include "platform/ui/Dc.h"
 #include "platform/ui/Icon.h"
@@ -109,7 +110,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CPaintedDlg, CDialog)
-    ON_WM_PAINT()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 TEST(DialogPaint, WmPaintDrawsThroughCPaintDcOnTheWindow) {

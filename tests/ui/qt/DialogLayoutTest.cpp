@@ -9,14 +9,12 @@ TEST(DialogUnits, MulDivRoundsHalfAwayFromZero) {
     struct Case {
         int a, b, c, expected;
     } cases[] = {
-        {265, 6, 4, 398},  // 397.5
-        {5, 6, 4, 8},      // 7.5
-        {201, 14, 8, 352}, // 351.75
-        {14, 14, 8, 25},   // 24.5
-        {8, 14, 8, 14},
-        {-3, 3, 2, -5},  // -4.5
-        {3, -3, 2, -5},
-        {7, 1, 0, -1},
+        {265, 6, 4, 398},                   // 397.5
+        {5, 6, 4, 8},                       // 7.5
+        {201, 14, 8, 352},                  // 351.75
+        {14, 14, 8, 25},                    // 24.5
+        {8, 14, 8, 14},    {-3, 3, 2, -5},  // -4.5
+        {3, -3, 2, -5},    {7, 1, 0, -1},
     };
     for (const Case& c : cases) EXPECT_EQ(ui::MulDiv(c.a, c.b, c.c), c.expected) << c.a << "*" << c.b << "/" << c.c;
 }
@@ -76,14 +74,8 @@ TEST(DrawTextPrefix, AmpersandUnderlinesTheNextCharacter) {
         std::u16string shown;
         std::vector<int> underlined;
     } cases[] = {
-        {u"abc", u"abc", {}},
-        {u"&File", u"File", {0}},
-        {u"a&&b", u"a&b", {}},
-        {u"ab&", u"ab", {}},
-        {u"&&&x", u"&x", {1}},
-        {u"名&前", u"名前", {1}},
-        {u"&a&b", u"ab", {0, 1}},
-        {u"&", u"", {}},
+        {u"abc", u"abc", {}},  {u"&File", u"File", {0}}, {u"a&&b", u"a&b", {}},    {u"ab&", u"ab", {}},
+        {u"&&&x", u"&x", {1}}, {u"名&前", u"名前", {1}}, {u"&a&b", u"ab", {0, 1}}, {u"&", u"", {}},
     };
     for (const Case& c : cases) {
         ui::PrefixedText t = ui::ParsePrefix(c.in);

@@ -1,13 +1,14 @@
 // Dialogs run modally by the real presenter and driven by the keyboard and
 // the mouse while their loop runs; data exchange; the owner while a dialog
 // runs over it; placement.
+#include <gtest/gtest.h>
+
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <functional>
-#include <gtest/gtest.h>
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Modal.h"
@@ -27,7 +28,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CMainLikeDlg, CDialog)
-    ON_BN_CLICKED(IDC_TEST_BUTTON, &CMainLikeDlg::OnStart)
+ON_BN_CLICKED(IDC_TEST_BUTTON, &CMainLikeDlg::OnStart)
 END_MESSAGE_MAP()
 
 // Runs the dialog with the real presenter; the script runs once its loop
@@ -208,7 +209,8 @@ TEST(DialogPlacement, CentredOverAVisibleOwnerAndOnTheWorkAreaOtherwise) {
     ASSERT_TRUE(openOwner.Created());
     QWidget* ownerWindow = openOwner.Window();
     QRect work = WorkArea();
-    EXPECT_LE(std::abs(ownerWindow->frameGeometry().center().x() - work.center().x()), 1) << "the main window opens centred";
+    EXPECT_LE(std::abs(ownerWindow->frameGeometry().center().x() - work.center().x()), 1)
+        << "the main window opens centred";
     EXPECT_LE(std::abs(ownerWindow->frameGeometry().center().y() - work.center().y()), 1);
 
     ownerWindow->move(work.left() + 10, work.top() + 20);

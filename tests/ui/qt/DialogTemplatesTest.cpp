@@ -2,12 +2,12 @@
 // templates: the widget of each control in template order with its id, text
 // and place, the tab order, the default button, the first focus, the font
 // that stands in for the template's and the kind of window.
+#include <gtest/gtest.h>
+
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -89,12 +89,18 @@ void PrintTo(const Expected& e, std::ostream* os) { *os << "dialog " << e.id; }
 
 bool IsKind(QWidget* w, Kind kind) {
     switch (kind) {
-    case Kind::Button: return dynamic_cast<QPushButton*>(w) != nullptr;
-    case Kind::Edit: return dynamic_cast<ui::EditBox*>(w) != nullptr;
-    case Kind::Label: return dynamic_cast<ui::StaticText*>(w) != nullptr;
-    case Kind::Icon: return dynamic_cast<QLabel*>(w) != nullptr && dynamic_cast<ui::StaticText*>(w) == nullptr;
-    case Kind::List: return dynamic_cast<ui::ListView*>(w) != nullptr;
-    case Kind::UpDown: return dynamic_cast<ui::UpDown*>(w) != nullptr;
+        case Kind::Button:
+            return dynamic_cast<QPushButton*>(w) != nullptr;
+        case Kind::Edit:
+            return dynamic_cast<ui::EditBox*>(w) != nullptr;
+        case Kind::Label:
+            return dynamic_cast<ui::StaticText*>(w) != nullptr;
+        case Kind::Icon:
+            return dynamic_cast<QLabel*>(w) != nullptr && dynamic_cast<ui::StaticText*>(w) == nullptr;
+        case Kind::List:
+            return dynamic_cast<ui::ListView*>(w) != nullptr;
+        case Kind::UpDown:
+            return dynamic_cast<ui::UpDown*>(w) != nullptr;
     }
     return false;
 }

@@ -13,7 +13,9 @@
 
 inline QWidget* Widget(const CWnd& wnd) { return WidgetOf(wnd.m_hWnd); }
 
-inline ui::DialogWindow* DialogWindowOf(const CWnd& wnd) { return dynamic_cast<ui::DialogWindow*>(WidgetOf(wnd.m_hWnd)); }
+inline ui::DialogWindow* DialogWindowOf(const CWnd& wnd) {
+    return dynamic_cast<ui::DialogWindow*>(WidgetOf(wnd.m_hWnd));
+}
 
 inline QWidget* ControlOf(const CWnd& dlg, int nID) {
     CWnd* pItem = dlg.GetDlgItem(nID);

@@ -1,13 +1,14 @@
 // The toolkit's own texts speak the program's language from the start: the
 // context menu of an edit box in a dialog, opened as a right click opens it.
 // Also writes a picture of the dialog with that menu for a human to look at.
+#include <gtest/gtest.h>
+
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
-#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,7 @@ TEST(ToolkitTexts, AnEditBoxsContextMenuIsJapaneseWhateverTheLocale) {
     QLocale::setDefault(QLocale::system());
 
     const std::vector<std::string> expected{"元に戻す(&U)", "やり直す(&R)", "", "切り取り(&T)", "コピー(&C)",
-                                            "貼り付け(&P)", "削除", "", "すべてを選択"};
+                                            "貼り付け(&P)", "削除",         "", "すべてを選択"};
     EXPECT_EQ(texts, expected);
 
     ASSERT_FALSE(shot.isNull());

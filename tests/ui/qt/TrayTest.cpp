@@ -4,11 +4,12 @@
 // StatusNotifierItem host, captured from the owner's own popup. The real
 // service with a tray host (XEmbed and StatusNotifierItem) is tested under
 // Xvfb in tests/e2e.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <cstring>
-#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
@@ -116,7 +117,7 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(CMenuOwner, CWnd)
-    ON_MESSAGE(kTrayNotify, &CMenuOwner::OnTrayNotify)
+ON_MESSAGE(kTrayNotify, &CMenuOwner::OnTrayNotify)
 END_MESSAGE_MAP()
 
 struct MenuItem {

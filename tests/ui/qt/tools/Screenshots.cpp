@@ -48,16 +48,16 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override {
         switch (m_nIDTemplate) {
-        case IDD_MAIN:
-            DDX_Control(pDX, IDC_WATCH_LIST, m_list);
-            break;
-        case IDD_URL_ENTRY:
-            DDX_Control(pDX, IDC_NAME_EDIT, m_edit1);
-            DDX_Control(pDX, IDC_URL_EDIT, m_edit2);
-            break;
-        case IDD_CONFIG:
-            DDX_Control(pDX, IDC_INTERVAL_EDIT, m_edit1);
-            break;
+            case IDD_MAIN:
+                DDX_Control(pDX, IDC_WATCH_LIST, m_list);
+                break;
+            case IDD_URL_ENTRY:
+                DDX_Control(pDX, IDC_NAME_EDIT, m_edit1);
+                DDX_Control(pDX, IDC_URL_EDIT, m_edit2);
+                break;
+            case IDD_CONFIG:
+                DDX_Control(pDX, IDC_INTERVAL_EDIT, m_edit1);
+                break;
         }
     }
 
