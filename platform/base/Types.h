@@ -13,6 +13,12 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+// The C run time's _access reads a name in the system's ANSI code page; the
+// program's _access is the layer's (platform/file/File.h), which reads code
+// page 932. The name stands for the layer's function everywhere, and the run
+// time's declaration comes first so that no later include can clash with it.
+#include <io.h>
+#define _access LayerAccess
 #else
 #include "platform/base/WinNames.h"
 #endif

@@ -1,9 +1,10 @@
 // Files of the framework: CFile (binary, unbuffered) and CStdioFile (buffered,
-// text mode writes LF as CR LF). Names are code page 932 and reach the
-// operating system as UTF-8. Only Open reports failure by its result; every
+// text mode writes LF as CR LF). Names are code page 932; each backend
+// converts them at one place to the system's form. Only Open reports failure by its result; every
 // other failing call throws CFileException.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -40,9 +41,11 @@ public:
     CFile& operator=(const CFile&) = delete;
 
     // Opens without sharing: while this object has the file open, another
-    // Open of it (from this or another process) fails. The lock is advisory
-    // (flock), which every copy of the program honours. A directory does not
-    // open. modeCreate empties an existing file only once the lock is held.
+    // Open of it (from this or another process) fails. On POSIX systems the
+    // lock is advisory (flock), which every copy of the program honours; on
+    // Windows it is the share mode 0, which every opener honours. A directory
+    // does not open. modeCreate empties an existing file only once the file
+    // is held.
     virtual BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr);
     // Reads until nCount bytes or the end of the file; 0 at the end.
     virtual UINT Read(void* lpBuf, UINT nCount);
@@ -73,16 +76,19 @@ protected:
     // or diskFull with bDiskFull; with bSilent it returns FALSE instead.
     BOOL WriteOut(const void* lpBuf, size_t nCount, BOOL bDiskFull, BOOL bSilent);
 
-    int m_fd = -1;
+    // The open file as the backend holds it: a descriptor or a handle, -1
+    // when none (which is also Windows' INVALID_HANDLE_VALUE).
+    std::intptr_t m_hFile = -1;
     CString m_strFilePath;
 
 private:
     void Commit();
 
-    // Set while a modeReplace file is open: the system's name of the file
-    // being replaced, and the descriptor that holds its lock when it exists.
-    std::string m_strTargetOsName;
-    int m_fdTarget = -1;
+    // Set while a modeReplace file is open: the name of the file being
+    // replaced, in the form the backend keeps it, and the descriptor or
+    // handle that holds it when it exists.
+    std::string m_strTargetName;
+    std::intptr_t m_hTarget = -1;
 };
 
 class CStdioFile : public CFile {

@@ -1,46 +1,45 @@
 #include "tests/file/WorkDir.h"
 
-#include <dirent.h>
-#include <ftw.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <climits>
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
+
+namespace fs = std::filesystem;
 
 namespace testfiles {
 
-namespace {
-
-int RemoveOne(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
-
-}  // namespace
-
 void WorkDirTest::SetUp() {
-    char old[PATH_MAX];
-    ASSERT_NE(::getcwd(old, sizeof old), nullptr);
-    m_oldDir = old;
-    const char* tmp = ::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zandowa-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
-    char real[PATH_MAX];
-    ASSERT_NE(::realpath(pattern.c_str(), real), nullptr);
-    m_dir = real;
-    ASSERT_EQ(::chdir(m_dir.c_str()), 0);
+    m_oldDir = fs::current_path().string();
+    // A name no other test process picks: create_directory fails on an
+    // existing one, so a clash only costs another draw.
+    std::random_device random;
+    fs::path dir;
+    for (int attempt = 0; attempt < 100 && dir.empty(); ++attempt) {
+        fs::path candidate = fs::temp_directory_path() / ("zandowa-test-" + std::to_string(random()));
+        if (fs::create_directory(candidate)) dir = candidate;
+    }
+    ASSERT_FALSE(dir.empty());
+    fs::current_path(dir);
+    m_dir = fs::current_path().string();
 }
 
 void WorkDirTest::TearDown() {
-    if (!m_oldDir.empty()) {
-        EXPECT_EQ(::chdir(m_oldDir.c_str()), 0);
+    if (!m_oldDir.empty()) fs::current_path(m_oldDir);
+    if (m_dir.empty()) return;
+    // Files a test made read-only or unreadable go as well.
+    std::error_code error;
+    fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add, error);
+    // A folder is opened to its owner before the walk goes into it.
+    for (fs::recursive_directory_iterator it(m_dir, error), end; !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
     }
-    if (!m_dir.empty()) {
-        ::chmod(m_dir.c_str(), 0700);
-        ::nftw(m_dir.c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
-    }
+    fs::remove_all(m_dir, error);
 }
+
+std::string WorkDirTest::InDir(const std::string& name) const { return (fs::path(m_dir) / name).string(); }
 
 void WorkDirTest::WriteBytes(const std::string& name, const std::string& bytes) {
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
@@ -56,36 +55,16 @@ std::string WorkDirTest::ReadBytes(const std::string& name) {
 }
 
 bool WorkDirTest::Exists(const std::string& name) {
-    struct stat st;
-    return ::lstat(name.c_str(), &st) == 0;
+    std::error_code error;
+    return fs::exists(fs::symlink_status(name, error));
 }
 
 std::vector<std::string> WorkDirTest::List(const std::string& dir) {
     std::vector<std::string> names;
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (dirent* e = ::readdir(d)) {
-            std::string n = e->d_name;
-            if (n != "." && n != "..") names.push_back(n);
-        }
-        ::closedir(d);
-    }
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(dir, error)) names.push_back(entry.path().filename().u8string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-FileSizeLimit::FileSizeLimit(rlim_t nBytes) {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGXFSZ, &ignore, &m_oldAction);
-    ::getrlimit(RLIMIT_FSIZE, &m_old);
-    rlimit limit = m_old;
-    limit.rlim_cur = nBytes;
-    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-}
-
-FileSizeLimit::~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &m_old);
-    ::sigaction(SIGXFSZ, &m_oldAction, nullptr);
 }
 
 }  // namespace testfiles

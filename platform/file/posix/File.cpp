@@ -68,6 +68,9 @@ int WriteAll(int fd, const void* lpBuf, size_t nCount, bool& bShort) {
     return 0;
 }
 
+// The descriptor that CFile keeps as its handle value.
+int Fd(std::intptr_t hFile) { return static_cast<int>(hFile); }
+
 }  // namespace
 
 CFile::~CFile() { CloseDescriptor(); }
@@ -75,14 +78,14 @@ CFile::~CFile() { CloseDescriptor(); }
 void CFile::CloseDescriptor() {
     // The temporary file goes while its lock is still held, so that no other
     // opener can have taken it over in between.
-    if (!m_strTargetOsName.empty()) {
-        ::unlink((m_strTargetOsName + kTempSuffix).c_str());
-        m_strTargetOsName.clear();
+    if (!m_strTargetName.empty()) {
+        ::unlink((m_strTargetName + kTempSuffix).c_str());
+        m_strTargetName.clear();
     }
-    if (m_fd >= 0) ::close(m_fd);
-    if (m_fdTarget >= 0) ::close(m_fdTarget);
-    m_fd = -1;
-    m_fdTarget = -1;
+    if (m_hFile >= 0) ::close(Fd(m_hFile));
+    if (m_hTarget >= 0) ::close(Fd(m_hTarget));
+    m_hFile = -1;
+    m_hTarget = -1;
 }
 
 void CFile::ThrowWithPath(int cause, int nOsError) const { CFileException::Throw(cause, nOsError, m_strFilePath); }
@@ -113,21 +116,21 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
         // opener holds is not replaced under it. It is held for writing, as an
         // open in place would be: a file this user may not write is not
         // replaced either.
-        m_fdTarget = OpenLocked(osName, O_WRONLY, bLock);
-        if (m_fdTarget < 0 && errno != ENOENT) return fail(errno);
+        m_hTarget = OpenLocked(osName, O_WRONLY, bLock);
+        if (m_hTarget < 0 && errno != ENOENT) return fail(errno);
         int fd = OpenLocked(osName + kTempSuffix, oflags, bLock);
         if (fd < 0) {
             int nError = errno;
             CloseDescriptor();
             return fail(nError);
         }
-        m_fd = fd;
-        m_strTargetOsName = osName;
+        m_hFile = fd;
+        m_strTargetName = osName;
     } else {
-        m_fd = OpenLocked(osName, oflags, bLock);
-        if (m_fd < 0) return fail(errno);
+        m_hFile = OpenLocked(osName, oflags, bLock);
+        if (m_hFile < 0) return fail(errno);
     }
-    if ((nOpenFlags & modeCreate) && !(nOpenFlags & modeNoTruncate) && ::ftruncate(m_fd, 0) != 0) {
+    if ((nOpenFlags & modeCreate) && !(nOpenFlags & modeNoTruncate) && ::ftruncate(Fd(m_hFile), 0) != 0) {
         int nError = errno;
         CloseDescriptor();
         return fail(nError);
@@ -137,11 +140,11 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
 }
 
 UINT CFile::Read(void* lpBuf, UINT nCount) {
-    if (m_fd < 0) CFileException::Throw(CFileException::invalidFile, EBADF);
+    if (m_hFile < 0) CFileException::Throw(CFileException::invalidFile, EBADF);
     char* p = static_cast<char*>(lpBuf);
     UINT nRead = 0;
     while (nRead < nCount) {
-        ssize_t n = ::read(m_fd, p + nRead, nCount - nRead);
+        ssize_t n = ::read(Fd(m_hFile), p + nRead, nCount - nRead);
         if (n < 0) {
             if (errno == EINTR) continue;
             CFileException::ThrowOsError(errno);
@@ -153,17 +156,17 @@ UINT CFile::Read(void* lpBuf, UINT nCount) {
 }
 
 void CFile::Write(const void* lpBuf, UINT nCount) {
-    if (m_fd < 0) ThrowNotOpen(CFileException::invalidFile);
+    if (m_hFile < 0) ThrowNotOpen(CFileException::invalidFile);
     WriteOut(lpBuf, nCount, FALSE, FALSE);
 }
 
-BOOL CFile::IsOpen() const { return m_fd >= 0; }
+BOOL CFile::IsOpen() const { return m_hFile >= 0; }
 
 void CFile::ThrowNotOpen(int cause) const { ThrowWithPath(cause, EBADF); }
 
 BOOL CFile::WriteOut(const void* lpBuf, size_t nCount, BOOL bDiskFull, BOOL bSilent) {
     bool bShort = false;
-    int nError = WriteAll(m_fd, lpBuf, nCount, bShort);
+    int nError = WriteAll(Fd(m_hFile), lpBuf, nCount, bShort);
     if ((!bShort && nError == 0) || bSilent) return !bShort && nError == 0;
     if (bShort) nError = ENOSPC;
     ThrowWithPath(bDiskFull ? CFileException::diskFull : CFileException::OsErrorToCause(nError), nError);
@@ -171,34 +174,34 @@ BOOL CFile::WriteOut(const void* lpBuf, size_t nCount, BOOL bDiskFull, BOOL bSil
 
 ULONGLONG CFile::GetLength() const {
     struct stat st;
-    if (m_fd < 0) CFileException::Throw(CFileException::invalidFile, EBADF);
-    if (::fstat(m_fd, &st) != 0) CFileException::ThrowOsError(errno);
+    if (m_hFile < 0) CFileException::Throw(CFileException::invalidFile, EBADF);
+    if (::fstat(Fd(m_hFile), &st) != 0) CFileException::ThrowOsError(errno);
     return static_cast<ULONGLONG>(st.st_size);
 }
 
 void CFile::Flush() {
-    if (m_fd < 0) return;
-    if (::fsync(m_fd) != 0) ThrowWithPath(CFileException::OsErrorToCause(errno), errno);
+    if (m_hFile < 0) return;
+    if (::fsync(Fd(m_hFile)) != 0) ThrowWithPath(CFileException::OsErrorToCause(errno), errno);
 }
 
 void CFile::Close() {
-    if (m_fd < 0) return;
-    if (!m_strTargetOsName.empty()) {
+    if (m_hFile < 0) return;
+    if (!m_strTargetName.empty()) {
         Commit();
         return;
     }
-    int fd = m_fd;
-    m_fd = -1;
+    int fd = Fd(m_hFile);
+    m_hFile = -1;
     if (::close(fd) != 0 && errno != EINTR) CFileException::ThrowOsError(errno);
 }
 
 void CFile::Commit() {
     // Whatever fails, the destructor or the next Open removes the temporary file.
-    if (::fsync(m_fd) != 0) ThrowWithPath(CFileException::OsErrorToCause(errno), errno);
-    std::string temp = m_strTargetOsName + kTempSuffix;
-    if (::rename(temp.c_str(), m_strTargetOsName.c_str()) != 0)
+    if (::fsync(Fd(m_hFile)) != 0) ThrowWithPath(CFileException::OsErrorToCause(errno), errno);
+    std::string temp = m_strTargetName + kTempSuffix;
+    if (::rename(temp.c_str(), m_strTargetName.c_str()) != 0)
         ThrowWithPath(CFileException::OsErrorToCause(errno), errno);
-    m_strTargetOsName.clear();
+    m_strTargetName.clear();
     CloseDescriptor();
 }
 

@@ -1,0 +1,218 @@
+#include "platform/file/File.h"
+
+#include <string>
+
+#include "platform/base/CodePage.h"
+
+namespace {
+
+const char kTempSuffix[] = ".tmp";
+
+// The one place where a file name leaves code page 932 for the system: the
+// wide APIs take it whatever the system's own code page is.
+std::wstring OsName(const std::string& name) {
+    std::u16string wide = cp932::ToUtf16(name);
+    return std::wstring(wide.begin(), wide.end());
+}
+std::wstring OsName(LPCTSTR lpszFileName) { return OsName(std::string(lpszFileName ? lpszFileName : "")); }
+
+// The name the user is shown: the full path, as the system forms it.
+CString FullPath(LPCTSTR lpszFileName) {
+    std::wstring name = OsName(lpszFileName);
+    DWORD nSize = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+    if (nSize == 0) return CString(lpszFileName ? lpszFileName : "");
+    std::wstring full(nSize, L'\0');
+    nSize = ::GetFullPathNameW(name.c_str(), nSize, &full[0], nullptr);
+    full.resize(nSize);
+    return CString(cp932::FromUtf16(std::u16string(full.begin(), full.end())));
+}
+
+HANDLE Handle(std::intptr_t hFile) { return reinterpret_cast<HANDLE>(hFile); }
+std::intptr_t Value(HANDLE h) { return reinterpret_cast<std::intptr_t>(h); }
+
+// Opens a file (never a directory) with the share mode the flags ask for:
+// 0 unless the caller shares it.
+HANDLE OpenFile(const std::wstring& name, DWORD nAccess, DWORD nDisposition, bool bShare) {
+    const DWORD nShare = bShare ? FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE : 0;
+    return ::CreateFileW(name.c_str(), nAccess, nShare, nullptr, nDisposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+CFile::~CFile() { CloseDescriptor(); }
+
+void CFile::CloseDescriptor() {
+    // The temporary file is marked for deletion through its own handle, so
+    // that the share mode 0 that keeps others out does not keep it alive.
+    if (!m_strTargetName.empty()) {
+        if (m_hFile != -1) {
+            FILE_DISPOSITION_INFO info{};
+            info.DeleteFile = TRUE;
+            ::SetFileInformationByHandle(Handle(m_hFile), FileDispositionInfo, &info, sizeof info);
+        } else {
+            ::DeleteFileW(OsName(m_strTargetName + kTempSuffix).c_str());
+        }
+        m_strTargetName.clear();
+    }
+    if (m_hFile != -1) ::CloseHandle(Handle(m_hFile));
+    if (m_hTarget != -1) ::CloseHandle(Handle(m_hTarget));
+    m_hFile = -1;
+    m_hTarget = -1;
+}
+
+void CFile::ThrowWithPath(int cause, int nOsError) const { CFileException::Throw(cause, nOsError, m_strFilePath); }
+
+BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
+    Abort();
+    CString strPath = FullPath(lpszFileName);
+    const std::string name = lpszFileName ? lpszFileName : "";
+    const std::wstring osName = OsName(name);
+
+    DWORD nAccess = GENERIC_READ;
+    if (nOpenFlags & modeReadWrite)
+        nAccess = GENERIC_READ | GENERIC_WRITE;
+    else if (nOpenFlags & modeWrite)
+        nAccess = GENERIC_WRITE;
+    DWORD nDisposition = OPEN_EXISTING;
+    // With share mode 0 the system refuses a held file before it empties it.
+    if (nOpenFlags & modeCreate) nDisposition = (nOpenFlags & modeNoTruncate) ? OPEN_ALWAYS : CREATE_ALWAYS;
+    const bool bShare = (nOpenFlags & 0x70) == shareDenyNone;
+    const bool bReplace = (nOpenFlags & modeReplace) && (nOpenFlags & modeCreate) && nAccess != GENERIC_READ;
+
+    auto fail = [&](DWORD nError) {
+        if (pError) *pError = CFileException(CFileException::OsErrorToCause(nError), nError, strPath);
+        return FALSE;
+    };
+
+    if (bReplace) {
+        // Hold the file being replaced, when it exists, so that a file another
+        // opener holds is not replaced under it. It is held for writing, as an
+        // open in place would be: a read-only file is not replaced either.
+        HANDLE hTarget = OpenFile(osName, GENERIC_WRITE, OPEN_EXISTING, bShare);
+        if (hTarget == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_NOT_FOUND) return fail(::GetLastError());
+        m_hTarget = Value(hTarget);
+        // DELETE lets a failed save remove the temporary file through its handle.
+        HANDLE h = OpenFile(OsName(name + kTempSuffix), nAccess | DELETE, nDisposition, bShare);
+        if (h == INVALID_HANDLE_VALUE) {
+            DWORD nError = ::GetLastError();
+            CloseDescriptor();
+            return fail(nError);
+        }
+        m_hFile = Value(h);
+        m_strTargetName = name;
+    } else {
+        HANDLE h = OpenFile(osName, nAccess, nDisposition, bShare);
+        if (h == INVALID_HANDLE_VALUE) return fail(::GetLastError());
+        m_hFile = Value(h);
+    }
+    m_strFilePath = strPath;
+    return TRUE;
+}
+
+UINT CFile::Read(void* lpBuf, UINT nCount) {
+    if (m_hFile == -1) CFileException::Throw(CFileException::invalidFile, ERROR_INVALID_HANDLE);
+    char* p = static_cast<char*>(lpBuf);
+    UINT nRead = 0;
+    while (nRead < nCount) {
+        DWORD n = 0;
+        if (!::ReadFile(Handle(m_hFile), p + nRead, nCount - nRead, &n, nullptr))
+            CFileException::ThrowOsError(::GetLastError());
+        if (n == 0) break;
+        nRead += n;
+    }
+    return nRead;
+}
+
+void CFile::Write(const void* lpBuf, UINT nCount) {
+    if (m_hFile == -1) ThrowNotOpen(CFileException::invalidFile);
+    WriteOut(lpBuf, nCount, FALSE, FALSE);
+}
+
+BOOL CFile::IsOpen() const { return m_hFile != -1; }
+
+void CFile::ThrowNotOpen(int cause) const { ThrowWithPath(cause, ERROR_INVALID_HANDLE); }
+
+BOOL CFile::WriteOut(const void* lpBuf, size_t nCount, BOOL bDiskFull, BOOL bSilent) {
+    const char* p = static_cast<const char*>(lpBuf);
+    DWORD nError = NO_ERROR;
+    while (nCount > 0) {
+        const DWORD nPiece = nCount > 0x40000000 ? 0x40000000 : static_cast<DWORD>(nCount);
+        DWORD n = 0;
+        if (!::WriteFile(Handle(m_hFile), p, nPiece, &n, nullptr)) {
+            nError = ::GetLastError();
+            break;
+        }
+        // The system took nothing and gave no reason: the disk has no room.
+        if (n == 0) {
+            nError = ERROR_DISK_FULL;
+            break;
+        }
+        p += n;
+        nCount -= n;
+    }
+    if (nError == NO_ERROR || bSilent) return nError == NO_ERROR;
+    ThrowWithPath(bDiskFull ? CFileException::diskFull : CFileException::OsErrorToCause(nError), nError);
+}
+
+ULONGLONG CFile::GetLength() const {
+    if (m_hFile == -1) CFileException::Throw(CFileException::invalidFile, ERROR_INVALID_HANDLE);
+    LARGE_INTEGER size;
+    if (!::GetFileSizeEx(Handle(m_hFile), &size)) CFileException::ThrowOsError(::GetLastError());
+    return static_cast<ULONGLONG>(size.QuadPart);
+}
+
+void CFile::Flush() {
+    if (m_hFile == -1) return;
+    if (!::FlushFileBuffers(Handle(m_hFile))) {
+        DWORD nError = ::GetLastError();
+        ThrowWithPath(CFileException::OsErrorToCause(nError), nError);
+    }
+}
+
+void CFile::Close() {
+    if (m_hFile == -1) return;
+    if (!m_strTargetName.empty()) {
+        Commit();
+        return;
+    }
+    HANDLE h = Handle(m_hFile);
+    m_hFile = -1;
+    if (!::CloseHandle(h)) CFileException::ThrowOsError(::GetLastError());
+}
+
+void CFile::Commit() {
+    // Whatever fails, the destructor or the next Open removes the temporary file.
+    Flush();
+    // The system replaces only a file nobody holds open, this object included.
+    ::CloseHandle(Handle(m_hFile));
+    m_hFile = -1;
+    if (m_hTarget != -1) ::CloseHandle(Handle(m_hTarget));
+    m_hTarget = -1;
+    const std::wstring target = OsName(m_strTargetName);
+    const std::wstring temp = OsName(m_strTargetName + kTempSuffix);
+    if (!::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DWORD nError = ::GetLastError();
+        ThrowWithPath(CFileException::OsErrorToCause(nError), nError);
+    }
+    m_strTargetName.clear();
+}
+
+void CFile::Abort() { CloseDescriptor(); }
+
+void CFile::Remove(LPCTSTR lpszFileName) {
+    if (!::DeleteFileW(OsName(lpszFileName).c_str())) CFileException::ThrowOsError(::GetLastError());
+}
+
+void CFile::Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName) {
+    // Without MOVEFILE_REPLACE_EXISTING an existing new name is refused.
+    if (!::MoveFileW(OsName(lpszOldName).c_str(), OsName(lpszNewName).c_str()))
+        CFileException::ThrowOsError(::GetLastError());
+}
+
+int _access(LPCTSTR lpszPath, int nMode) {
+    const DWORD nAttributes = ::GetFileAttributesW(OsName(lpszPath).c_str());
+    if (nAttributes == INVALID_FILE_ATTRIBUTES) return -1;
+    // A read-only file refuses writing; a folder's read-only mark means nothing.
+    if ((nMode & 2) && (nAttributes & FILE_ATTRIBUTE_READONLY) && !(nAttributes & FILE_ATTRIBUTE_DIRECTORY)) return -1;
+    return 0;
+}
