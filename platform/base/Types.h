@@ -1,5 +1,5 @@
 // The names of the Windows API that the layer's interfaces are written in:
-// basic types (BOOL, DWORD, LPCTSTR, ...), handles (HKEY, ...), result codes
+// basic types (BOOL, DWORD, LPCTSTR, ...), handles (HKEY, HINTERNET, ...), result codes
 // and constants. On Windows they are the system's own, from <windows.h>;
 // elsewhere the layer defines the same names with the same widths in
 // WinNames.h. This header is the one place that chooses.
@@ -13,6 +13,7 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+#include <wininet.h>
 #else
 #include "platform/base/WinNames.h"
 #endif

@@ -19,10 +19,15 @@
 
 #include "platform/base/Types.h"
 
-typedef void* HINTERNET;
-
-#define INTERNET_OPEN_TYPE_PRECONFIG 0
-#define HTTP_QUERY_CONTENT_LENGTH 5
+// The layer's functions stand behind the names the program calls, as the
+// system's own would: on Windows this keeps the program's calls from the
+// system's narrow functions, which hold none of the layer's rules.
+#define InternetOpenA AfxInternetOpenA
+#define InternetOpenUrlA AfxInternetOpenUrlA
+#define HttpQueryInfoA AfxHttpQueryInfoA
+#define InternetReadFile AfxInternetReadFile
+#define InternetCloseHandle AfxInternetCloseHandle
+#define InternetQueryDataAvailable AfxInternetQueryDataAvailable
 
 HINTERNET InternetOpenA(LPCSTR lpszAgent, DWORD dwAccessType, LPCSTR lpszProxy, LPCSTR lpszProxyBypass, DWORD dwFlags);
 // Blocks until the headers of the final response (after redirects) have

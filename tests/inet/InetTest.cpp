@@ -1,7 +1,6 @@
 // The Internet client layer on its own: handle safety, the Content-Length
 // query, and reads that block for what was asked and no more.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 
 #include <chrono>
 #include <cstring>
@@ -170,9 +169,7 @@ TEST_F(InetTest, SlowTransferIsGivenUpWhereAStalledOneEnds) {
     InetSetTimeouts(5000, 400, 600, 5000);
     m_server.SetHandler("/stall", [](int fd, const HttpRequest&) {
         HttpServer::SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\npart");
-        char c;
-        while (::recv(fd, &c, 1, 0) > 0) {
-        }
+        HttpServer::WaitForHangUp(fd);
     });
     m_server.SetHandler("/drip", [](int fd, const HttpRequest&) {
         bool bOk = HttpServer::SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
