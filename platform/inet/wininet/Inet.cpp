@@ -529,6 +529,11 @@ T* Lookup(HINTERNET h) {
 
 HINTERNET InternetOpenA(LPCSTR lpszAgent, DWORD, LPCSTR, LPCSTR, DWORD) {
     const std::u16string agent = cp932::ToUtf16(lpszAgent ? lpszAgent : "");
+    static const bool bAllowed = [] {
+        wininet::AllowConnectionsPerServer(kBatchPerHost);
+        return true;
+    }();
+    (void)bAllowed;
     std::wstring wide(agent.begin(), agent.end());
     // A session that the system cannot make now would fail every request.
     const HINTERNET hProbe = wininet::OpenSession(wide);

@@ -8,6 +8,11 @@ HINTERNET OpenSession(const std::wstring& agent) {
     return InternetOpenW(agent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
 }
 
+void AllowConnectionsPerServer(DWORD n) {
+    InternetSetOptionW(nullptr, INTERNET_OPTION_MAX_CONNS_PER_SERVER, &n, sizeof n);
+    InternetSetOptionW(nullptr, INTERNET_OPTION_MAX_CONNS_PER_1_0_SERVER, &n, sizeof n);
+}
+
 void SetTimeouts(HINTERNET hSession, DWORD dwConnectMs, DWORD dwReceiveMs) {
     InternetSetOptionW(hSession, INTERNET_OPTION_CONNECT_TIMEOUT, &dwConnectMs, sizeof dwConnectMs);
     InternetSetOptionW(hSession, INTERNET_OPTION_RECEIVE_TIMEOUT, &dwReceiveMs, sizeof dwReceiveMs);

@@ -11,6 +11,9 @@ namespace wininet {
 
 // A session with this user agent and the system's proxy settings; null on failure.
 HINTERNET OpenSession(const std::wstring& agent);
+// Lets the process have this many connections to one server at once (the
+// system's default may be fewer, and a request waiting for one would stall).
+void AllowConnectionsPerServer(DWORD n);
 // Time-outs of requests made from now on through the session.
 void SetTimeouts(HINTERNET hSession, DWORD dwConnectMs, DWORD dwReceiveMs);
 // One GET of an http or https URL, from the network, its redirects not
