@@ -1,7 +1,7 @@
 // The Internet client: a session with a user agent, one GET per request
 // handle, the Content-Length header as text, and blocking reads of the body.
 // Schemes http and https only, redirects included; redirects followed (at most
-// 10); TLS certificates verified; the proxy the environment configures; no
+// 10); TLS certificates verified; the proxy the system is set to use; no
 // cookies or cache kept. A session or request that cannot be made gives a null
 // handle. Every function accepts a null or already closed handle and then
 // fails without touching its other arguments.
