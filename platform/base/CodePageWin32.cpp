@@ -21,6 +21,12 @@ bool Decode(const char* p, size_t n, std::u16string& out) {
     const size_t at = out.size();
     out.resize(at + static_cast<size_t>(cch));
     MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, p, static_cast<int>(n), Wide(&out[at]), cch);
+    // The system's table passes the single byte 0x80 through as U+0080, where
+    // the code page has no character; text read on either system must agree.
+    if (out.find(u'\u0080', at) != std::u16string::npos) {
+        out.resize(at);
+        return false;
+    }
     return true;
 }
 

@@ -1,5 +1,5 @@
 // The names of the Windows API that the layer's interfaces are written in:
-// basic types (BOOL, DWORD, LPCTSTR, ...), handles (HKEY, ...), result codes
+// basic types (BOOL, DWORD, LPCTSTR, ...), handles (HKEY, HINTERNET, ...), result codes
 // and constants. On Windows they are the system's own, from <windows.h>;
 // elsewhere the layer defines the same names with the same widths in
 // WinNames.h. This header is the one place that chooses.
@@ -19,6 +19,7 @@
 // time's declaration comes first so that no later include can clash with it.
 #include <io.h>
 #define _access LayerAccess
+#include <wininet.h>
 #else
 #include "platform/base/WinNames.h"
 #endif

@@ -95,3 +95,8 @@ typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 // Dispositions of RegCreateKeyExA.
 #define REG_CREATED_NEW_KEY 1
 #define REG_OPENED_EXISTING_KEY 2
+
+// The Internet client's handle and the constants its callers pass.
+typedef void* HINTERNET;
+#define INTERNET_OPEN_TYPE_PRECONFIG 0
+#define HTTP_QUERY_CONTENT_LENGTH 5

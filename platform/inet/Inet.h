@@ -1,7 +1,7 @@
 // The Internet client: a session with a user agent, one GET per request
 // handle, the Content-Length header as text, and blocking reads of the body.
 // Schemes http and https only, redirects included; redirects followed (at most
-// 10); TLS certificates verified; the proxy the environment configures; no
+// 10); TLS certificates verified; the proxy the system is set to use; no
 // cookies or cache kept. A session or request that cannot be made gives a null
 // handle. Every function accepts a null or already closed handle and then
 // fails without touching its other arguments.
@@ -19,10 +19,15 @@
 
 #include "platform/base/Types.h"
 
-typedef void* HINTERNET;
-
-#define INTERNET_OPEN_TYPE_PRECONFIG 0
-#define HTTP_QUERY_CONTENT_LENGTH 5
+// The layer's functions stand behind the names the program calls, as the
+// system's own would: on Windows this keeps the program's calls from the
+// system's narrow functions, which hold none of the layer's rules.
+#define InternetOpenA AfxInternetOpenA
+#define InternetOpenUrlA AfxInternetOpenUrlA
+#define HttpQueryInfoA AfxHttpQueryInfoA
+#define InternetReadFile AfxInternetReadFile
+#define InternetCloseHandle AfxInternetCloseHandle
+#define InternetQueryDataAvailable AfxInternetQueryDataAvailable
 
 HINTERNET InternetOpenA(LPCSTR lpszAgent, DWORD dwAccessType, LPCSTR lpszProxy, LPCSTR lpszProxyBypass, DWORD dwFlags);
 // Blocks until the headers of the final response (after redirects) have

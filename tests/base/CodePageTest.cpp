@@ -66,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ConversionCase{"lone lead byte at the end", "a\x81", "a\xEF\xBF\xBD", kToUnicode},
                       ConversionCase{"lead byte before no trail byte", "\x81 b", "\xEF\xBF\xBD b", kToUnicode},
                       ConversionCase{"unassigned double-byte code", "\x85\x40x", "\xEF\xBF\xBD@x", kToUnicode},
-                      ConversionCase{"bytes that are no character", "\xA0\xFD\xFE\xFFz",
-                                     "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDz", kToUnicode},
+                      ConversionCase{"bytes that are no character", "\x80\xA0\xFD\xFE\xFFz",
+                                     "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDz", kToUnicode},
                       ConversionCase{"two lead bytes", "\xFC\xFC", "\xEF\xBF\xBD\xEF\xBF\xBD", kToUnicode}),
     Name);
 

@@ -1,13 +1,15 @@
 // The Internet client layer on its own: handle safety, the Content-Length
 // query, and reads that block for what was asked and no more.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/inet/Inet.h"
 #include "tests/support/HttpServer.h"
@@ -170,9 +172,7 @@ TEST_F(InetTest, SlowTransferIsGivenUpWhereAStalledOneEnds) {
     InetSetTimeouts(5000, 400, 600, 5000);
     m_server.SetHandler("/stall", [](int fd, const HttpRequest&) {
         HttpServer::SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\npart");
-        char c;
-        while (::recv(fd, &c, 1, 0) > 0) {
-        }
+        HttpServer::WaitForHangUp(fd);
     });
     m_server.SetHandler("/drip", [](int fd, const HttpRequest&) {
         bool bOk = HttpServer::SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
@@ -206,6 +206,47 @@ TEST_F(InetTest, SlowTransferIsGivenUpWhereAStalledOneEnds) {
         EXPECT_EQ(dwAvailable, 0u);
         EXPECT_TRUE(InternetCloseHandle(hRequest));
     }
+}
+
+// A batch runs its requests side by side, never more than six to one host,
+// and each request taken gives its own page whole.
+TEST_F(InetTest, BatchRunsAFewAtOnceToOneHostAndGivesEachItsPage) {
+    std::atomic<int> nNow{0};
+    std::atomic<int> nPeak{0};
+    std::vector<std::string> urls;
+    for (int i = 0; i < 20; ++i) {
+        const std::string path = "/p" + std::to_string(i);
+        m_server.SetHandler(path, [&nNow, &nPeak, i](int fd, const HttpRequest&) {
+            const int n = ++nNow;
+            int peak = nPeak.load();
+            while (n > peak && !nPeak.compare_exchange_weak(peak, n)) {
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            const std::string body = "page " + std::to_string(i);
+            --nNow;
+            HttpServer::SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+                                        "\r\nConnection: close\r\n\r\n" + body);
+        });
+        urls.push_back(m_server.Url(path));
+    }
+    std::vector<LPCSTR> pszUrls;
+    for (const auto& u : urls) pszUrls.push_back(u.c_str());
+    HINTERNET hBatch = InternetOpenUrlsA(m_hSession, pszUrls.data(), static_cast<DWORD>(pszUrls.size()), 1024);
+    ASSERT_NE(hBatch, nullptr);
+    for (DWORD i = 0; i < pszUrls.size(); ++i) {
+        HINTERNET hRequest = InternetTakeUrlA(hBatch, i);
+        ASSERT_NE(hRequest, nullptr) << i;
+        char buf[32] = {};
+        DWORD dwRead = 0;
+        EXPECT_TRUE(InternetReadFile(hRequest, buf, sizeof buf, &dwRead));
+        EXPECT_EQ(std::string(buf, dwRead), "page " + std::to_string(i));
+        EXPECT_TRUE(InternetCloseHandle(hRequest));
+    }
+    EXPECT_EQ(InternetTakeUrlA(hBatch, 3), nullptr);  // already passed
+    EXPECT_TRUE(InternetCloseHandle(hBatch));
+    EXPECT_LE(nPeak.load(), 6);
+    EXPECT_GE(nPeak.load(), 2);
+    EXPECT_EQ(static_cast<int>(m_server.Requests().size()), 20);
 }
 
 }  // namespace

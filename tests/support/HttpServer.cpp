@@ -1,23 +1,16 @@
 #include "tests/support/HttpServer.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <mutex>
 #include <set>
 #include <stdexcept>
 #include <thread>
+
+#include "tests/support/Socket.h"
 
 namespace testsupport {
 
@@ -59,7 +52,6 @@ struct HttpServer::Impl {
     using Handler = std::function<void(int, const HttpRequest&)>;
 
     int m_listenFd = -1;
-    int m_wakePipe[2] = {-1, -1};
     int m_port = 0;
     std::atomic<bool> m_bStopping{false};
     std::thread m_acceptThread;
@@ -78,73 +70,57 @@ struct HttpServer::Impl {
 bool HttpServer::SendAll(int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
+        const long n = sock::Send(fd, bytes.data() + done, bytes.size() - done);
         if (n <= 0) return false;
         done += static_cast<size_t>(n);
     }
     return true;
 }
 
+void HttpServer::WaitForHangUp(int fd) {
+    char c;
+    while (sock::Recv(fd, &c, 1) > 0) {
+    }
+}
+
 HttpServer::HttpServer() : m_pImpl(std::make_unique<Impl>()) {
     // A proxy set in the environment must not see requests meant for this server.
-    ::setenv("no_proxy", "127.0.0.1,localhost,::1", 1);
-    ::setenv("NO_PROXY", "127.0.0.1,localhost,::1", 1);
+    sock::BypassProxyForLoopback();
     Impl& s = *m_pImpl;
-    s.m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (s.m_listenFd < 0) throw std::runtime_error("HttpServer: socket failed");
-    const int one = 1;
-    ::setsockopt(s.m_listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    socklen_t len = sizeof addr;
-    if (::bind(s.m_listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(s.m_listenFd, 64) != 0 ||
-        ::getsockname(s.m_listenFd, reinterpret_cast<sockaddr*>(&addr), &len) != 0 ||
-        ::pipe2(s.m_wakePipe, O_CLOEXEC) != 0) {
-        ::close(s.m_listenFd);
-        throw std::runtime_error("HttpServer: cannot listen on 127.0.0.1");
-    }
-    s.m_port = ntohs(addr.sin_port);
+    s.m_listenFd = sock::ListenLoopback(s.m_port);
+    if (s.m_listenFd < 0) throw std::runtime_error("HttpServer: cannot listen on 127.0.0.1");
     s.m_acceptThread = std::thread([&s] { s.AcceptLoop(); });
 }
 
 HttpServer::~HttpServer() {
     Impl& s = *m_pImpl;
     s.m_bStopping = true;
-    const char c = 0;
-    (void)!::write(s.m_wakePipe[1], &c, 1);
+    // A connection of our own wakes the accept, which then sees the stop.
+    const int wake = sock::ConnectLoopback(s.m_port);
     s.m_acceptThread.join();
+    if (wake >= 0) sock::Close(wake);
 
     // Wakes connection threads blocked in recv, including handlers that stall by
     // waiting for the peer.
     std::vector<std::thread> threads;
     {
         std::lock_guard<std::mutex> lock(s.m_mutex);
-        for (int fd : s.m_openFds) ::shutdown(fd, SHUT_RDWR);
+        for (int fd : s.m_openFds) sock::ShutdownBoth(fd);
         threads.swap(s.m_connThreads);
     }
     for (auto& t : threads) t.join();
 
-    ::close(s.m_listenFd);
-    ::close(s.m_wakePipe[0]);
-    ::close(s.m_wakePipe[1]);
+    sock::Close(s.m_listenFd);
 }
 
 void HttpServer::Impl::AcceptLoop() {
     for (;;) {
-        pollfd fds[2] = {{m_listenFd, POLLIN, 0}, {m_wakePipe[0], POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) continue;
+        const int fd = sock::Accept(m_listenFd);
+        if (m_bStopping) {
+            if (fd >= 0) sock::Close(fd);
             return;
         }
-        if (m_bStopping || (fds[1].revents & POLLIN)) return;
-        if (!(fds[0].revents & POLLIN)) continue;
-        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) continue;
-        const int one = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         std::lock_guard<std::mutex> lock(m_mutex);
         m_openFds.insert(fd);
         m_connThreads.emplace_back([this, fd] { Serve(fd); });
@@ -157,8 +133,7 @@ bool HttpServer::Impl::ReadRequest(int fd, HttpRequest& req) {
     char chunk[4096];
     while ((headEnd = buf.find("\r\n\r\n")) == std::string::npos) {
         if (buf.size() > kMaxHead) return false;
-        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
-        if (n < 0 && errno == EINTR) continue;
+        const long n = sock::Recv(fd, chunk, sizeof chunk);
         if (n <= 0) return false;
         buf.append(chunk, static_cast<size_t>(n));
         // Something that is no HTTP (a TLS hello, say) is dropped at once, as a
@@ -177,8 +152,7 @@ bool HttpServer::Impl::ReadRequest(int fd, HttpRequest& req) {
     const long bodyLen = std::atol(req.Header("Content-Length").c_str());
     size_t have = buf.size() - (headEnd + 4);
     while (bodyLen > 0 && have < static_cast<size_t>(bodyLen)) {
-        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
-        if (n < 0 && errno == EINTR) continue;
+        const long n = sock::Recv(fd, chunk, sizeof chunk);
         if (n <= 0) break;
         have += static_cast<size_t>(n);
     }
@@ -206,10 +180,10 @@ void HttpServer::Impl::Serve(int fd) {
         }
     }
     // Closing with unread input would send a reset instead of an orderly end.
-    ::shutdown(fd, SHUT_WR);
+    sock::ShutdownWrite(fd);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_openFds.erase(fd);
-    ::close(fd);
+    sock::Close(fd);
 }
 
 int HttpServer::Port() const { return m_pImpl->m_port; }

@@ -39,6 +39,9 @@ public:
 
     // Writes all of the bytes to fd; false when the peer went away.
     static bool SendAll(int fd, const std::string& bytes);
+    // Returns once the peer has hung up or the server is being destroyed,
+    // throwing away what the peer sends meanwhile.
+    static void WaitForHangUp(int fd);
 
 private:
     struct Impl;
