@@ -72,10 +72,12 @@ public:
             ++m_nArrived;
             m_cv.notify_all();
             m_cv.wait_for(lock, kPatience, [&] { return m_nArrived == m_nPages && m_nNext == k; });
+            // Counted as its turn is taken: once the bytes are out, the pass
+            // may read the order before this thread runs again.
+            m_order.push_back(k);
         }
         HttpServer::SendAll(fd, bytes);
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_order.push_back(k);
         m_nNext = k - 1;
         m_cv.notify_all();
     }
@@ -129,8 +131,9 @@ protected:
         for (const auto& e : c.entries)
             if (e.baseline) WriteBytes(e.name + ".htc", e.baseline);
 
-        HttpServer server;
+        // The turns outlive the server, whose threads may still be inside them.
         CReverseTurns turns(static_cast<int>(c.pages.size()));
+        HttpServer server;
         for (size_t k = 0; k < c.pages.size(); ++k) {
             const std::string bytes = c.pages[k].body ? Page(c.pages[k].body) : "";
             if (c.bReverse && bFetchAhead)
