@@ -1,3 +1,5 @@
+#include "tests/file/FileTest.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/file/File.h"
-#include "tests/file/FileTest.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 namespace {
 
 std::wstring Utf8ToWide(const std::string& s) {
-    const int cch = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(), static_cast<int>(s.size()), nullptr, 0);
+    const int cch =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(), static_cast<int>(s.size()), nullptr, 0);
     if (cch <= 0) return L"";
     std::wstring out(static_cast<size_t>(cch), L'\0');
     MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(), static_cast<int>(s.size()), &out[0], cch);

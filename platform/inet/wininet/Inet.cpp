@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <functional>
 #include <new>
 #include <string>
 #include <thread>
@@ -271,8 +271,8 @@ bool Request::Open(const std::wstring& agent, const char* url) {
         if (m_bGaveUp) return false;
         const DWORD dwStatus = wininet::StatusCode(m_h);
         std::wstring location;
-        const bool bRedirect = dwStatus >= 300 && dwStatus < 400 && dwStatus != 304 &&
-                               wininet::Header(m_h, HTTP_QUERY_LOCATION, location);
+        const bool bRedirect =
+            dwStatus >= 300 && dwStatus < 400 && dwStatus != 304 && wininet::Header(m_h, HTTP_QUERY_LOCATION, location);
         if (!bRedirect) break;
         wininet::Close(m_h);
         m_h = nullptr;

@@ -1,11 +1,11 @@
 // What only a POSIX system shows: a file size limit fills the disk, a
 // missing folder is a missing file, and the lock keeps out only openers
 // that ask for it.
+#include "tests/file/FileTest.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "tests/file/FileTest.h"
 
 namespace {
 

@@ -1,13 +1,12 @@
 // What only Windows shows: the "no sharing" open is the share mode 0, which
 // every opener meets, not only copies of the program; a read-only file
 // refuses writing to everybody; a missing folder is a bad path.
-#include <gtest/gtest.h>
+#include "tests/file/FileTest.h"
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
-
-#include "tests/file/FileTest.h"
 
 namespace {
 
