@@ -49,7 +49,7 @@ MbsReader ReadFrom(const std::vector<unsigned char>& bytes) {
     size_t pos = 0;
     return [&bytes, pos](void* lpBuf, UINT nCount) mutable {
         const size_t n = std::min<size_t>(nCount, bytes.size() - pos);
-        std::memcpy(lpBuf, bytes.data() + pos, n);
+        if (n > 0) std::memcpy(lpBuf, bytes.data() + pos, n);
         pos += n;
         return static_cast<UINT>(n);
     };
