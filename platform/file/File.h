@@ -60,7 +60,7 @@ public:
     virtual void Abort();
 
     // Full path of the open file, code page 932.
-    const CString& GetFilePath() const { return m_strFilePath; }
+    const CString& GetFilePath() const;
 
     static void Remove(LPCTSTR lpszFileName);
     // Fails (access denied) when the new name exists.
@@ -79,7 +79,8 @@ protected:
     // The open file as the backend holds it: a descriptor or a handle, -1
     // when none (which is also Windows' INVALID_HANDLE_VALUE).
     std::intptr_t m_hFile = -1;
-    CString m_strFilePath;
+    CString m_strFileName;          // as given to Open
+    mutable CString m_strFilePath;  // made from it when first asked for
 
 private:
     void Commit();

@@ -8,10 +8,8 @@
 
 namespace {
 
-// The most a stream holds before writing: a page of some megabytes goes out
-// in one system call, which on a journalling file system costs much less
-// than many small ones.
-const size_t kStreamBuffer = 4 * 1024 * 1024;
+// The most a stream holds before writing.
+const size_t kStreamBuffer = 1024 * 1024;
 
 }  // namespace
 
@@ -26,26 +24,37 @@ BOOL CStdioFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pEr
     return TRUE;
 }
 
+// The text is measured a piece at a time, each piece written while it is
+// still in the cache: a large page is read from memory once, not twice.
 void CStdioFile::WriteString(LPCTSTR lpsz) {
-    if (lpsz) Write(lpsz, static_cast<UINT>(std::strlen(lpsz)));
+    const size_t kPiece = 256 * 1024;
+    for (size_t n = kPiece; lpsz && n == kPiece; lpsz += n) {
+        n = strnlen(lpsz, kPiece);
+        Write(lpsz, static_cast<UINT>(n));
+    }
 }
 
 // The text goes into the buffer a line at a time, each LF as CR LF, and the
-// buffer goes out whole: a page costs a few large writes whatever its lines.
+// buffer goes out whole. A buffer filled up is followed by a larger one, up
+// to its limit, so that a page of some megabytes goes out in a few large
+// writes, which on a journalling file system cost much less than many small
+// ones, while a small page costs no large buffer.
 void CStdioFile::Write(const void* lpBuf, UINT nCount) {
     if (!IsOpen()) ThrowNotOpen(CFileException::diskFull);
-    // The buffer fits what is written, up to its limit: a small page does
-    // not cost megabytes. Every byte an LF takes twice the room.
-    const size_t nWant = std::min(kStreamBuffer, 2 * static_cast<size_t>(nCount) + 2);
-    if (m_nBuffered == 0 && m_nCapacity < nWant) {
-        m_pBuffer.reset();
-        m_pBuffer.reset(new char[nWant]);
-        m_nCapacity = nWant;
-    }
     const char* p = static_cast<const char*>(lpBuf);
     const char* const end = p + nCount;
     while (p < end) {
-        if (m_nCapacity - m_nBuffered < 2) Flush();
+        if (m_nCapacity - m_nBuffered < 2) {
+            Flush();
+            // Every byte an LF would take twice the room.
+            const size_t nWant =
+                std::min(kStreamBuffer, std::max(4 * m_nCapacity, 2 * static_cast<size_t>(end - p) + 2));
+            if (nWant > m_nCapacity) {
+                m_pBuffer.reset();
+                m_pBuffer.reset(new char[nWant]);
+                m_nCapacity = nWant;
+            }
+        }
         char* const out = m_pBuffer.get() + m_nBuffered;
         // Room for the piece and, when it ends in LF, the CR before it.
         const size_t nPiece = std::min(static_cast<size_t>(end - p), m_nCapacity - m_nBuffered - 1);
@@ -81,7 +90,7 @@ void CStdioFile::Close() {
     } catch (CFileException& e) {
         // A stream reports every failure of its closing as a full disk.
         e.m_cause = CFileException::diskFull;
-        e.m_strFileName = m_strFilePath;
+        e.m_strFileName = GetFilePath();
         throw;
     }
 }

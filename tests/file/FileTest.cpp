@@ -19,9 +19,25 @@ struct StreamCase {
 
 TEST_F(FileTest, StreamStoresTextUpToNulWithLfAsCrLf) {
     std::string longText;
-    for (int i = 0; i < 3000; ++i) longText += "ab\n";  // crosses the stream's buffer several times
+    for (int i = 0; i < 3000; ++i) longText += "ab\n";
     std::string longStored;
     for (int i = 0; i < 3000; ++i) longStored += "ab\r\n";
+    // Megabytes, through buffers that grow as they fill: lines of every
+    // length from 0 to 96, so that LFs fall at every place of a buffer's end.
+    std::string pageText;
+    for (int i = 0; pageText.size() < 6 * 1024 * 1024; ++i)
+        pageText += std::string(static_cast<size_t>(i % 97), static_cast<char>('a' + i % 26)) + "\n";
+    std::string nulLate = pageText;
+    nulLate[300 * 1024 + 5] = '\0';  // past the first piece the text is measured in
+    auto stored = [](const std::string& text) {
+        std::string bytes;
+        for (char c : text) {
+            if (c == '\0') break;
+            if (c == '\n') bytes += '\r';
+            bytes += c;
+        }
+        return bytes;
+    };
 
     const StreamCase cases[] = {
         {"lf", kTextCreate, "a\nb\n", "a\r\nb\r\n"},
@@ -31,6 +47,8 @@ TEST_F(FileTest, StreamStoresTextUpToNulWithLfAsCrLf) {
         {"double-byte", kTextCreate, "\x95\x5c\n\x82\xa0", "\x95\x5c\r\n\x82\xa0"},
         {"binary stream", kBinaryCreate, "a\nb", "a\nb"},
         {"long", kTextCreate, longText, longStored},
+        {"megabytes", kTextCreate, pageText, stored(pageText)},
+        {"nul far in", kTextCreate, nulLate, stored(nulLate)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -38,8 +56,18 @@ TEST_F(FileTest, StreamStoresTextUpToNulWithLfAsCrLf) {
         ASSERT_TRUE(file.Open("s.txt", c.flags));
         file.WriteString(c.text.c_str());
         file.Close();
-        EXPECT_EQ(ReadBytes("s.txt"), c.stored);
+        const std::string got = ReadBytes("s.txt");
+        EXPECT_TRUE(got == c.stored) << (got.size() < 100 ? got : "(" + std::to_string(got.size()) + " bytes)");
     }
+
+    // A small text first, then a large one: the buffer made for the first
+    // grows for the second.
+    CStdioFile file;
+    ASSERT_TRUE(file.Open("s.txt", kTextCreate));
+    file.WriteString("x\n");
+    file.WriteString(pageText.c_str());
+    file.Close();
+    EXPECT_TRUE(ReadBytes("s.txt") == "x\r\n" + stored(pageText));
 }
 
 TEST_F(FileTest, CreateEmptiesAnExistingFile) {

@@ -88,11 +88,15 @@ void CFile::CloseDescriptor() {
     m_hTarget = -1;
 }
 
-void CFile::ThrowWithPath(int cause, int nOsError) const { CFileException::Throw(cause, nOsError, m_strFilePath); }
+void CFile::ThrowWithPath(int cause, int nOsError) const { CFileException::Throw(cause, nOsError, GetFilePath()); }
+
+const CString& CFile::GetFilePath() const {
+    if (m_strFilePath.IsEmpty()) m_strFilePath = FullPath(m_strFileName);
+    return m_strFilePath;
+}
 
 BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
     Abort();
-    CString strPath = FullPath(lpszFileName);
     std::string osName = OsName(lpszFileName);
 
     int oflags = O_RDONLY;
@@ -107,7 +111,7 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
 
     auto fail = [&](int nError) {
         int cause = nError == EWOULDBLOCK ? CFileException::sharingViolation : CFileException::OsErrorToCause(nError);
-        if (pError) *pError = CFileException(cause, nError, strPath);
+        if (pError) *pError = CFileException(cause, nError, FullPath(lpszFileName));
         return FALSE;
     };
 
@@ -135,7 +139,11 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
         CloseDescriptor();
         return fail(nError);
     }
-    m_strFilePath = strPath;
+    // The full path is made when first asked for (a failure to report, as a
+    // rule), which spares a successful open the question of the working
+    // directory; the program never changes it.
+    m_strFileName = lpszFileName ? lpszFileName : "";
+    m_strFilePath.Empty();
     return TRUE;
 }
 

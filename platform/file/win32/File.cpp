@@ -60,11 +60,15 @@ void CFile::CloseDescriptor() {
     m_hTarget = -1;
 }
 
-void CFile::ThrowWithPath(int cause, int nOsError) const { CFileException::Throw(cause, nOsError, m_strFilePath); }
+void CFile::ThrowWithPath(int cause, int nOsError) const { CFileException::Throw(cause, nOsError, GetFilePath()); }
+
+const CString& CFile::GetFilePath() const {
+    if (m_strFilePath.IsEmpty()) m_strFilePath = FullPath(m_strFileName);
+    return m_strFilePath;
+}
 
 BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
     Abort();
-    CString strPath = FullPath(lpszFileName);
     const std::string name = lpszFileName ? lpszFileName : "";
     const std::wstring osName = OsName(name);
 
@@ -80,7 +84,7 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
     const bool bReplace = (nOpenFlags & modeReplace) && (nOpenFlags & modeCreate) && nAccess != GENERIC_READ;
 
     auto fail = [&](DWORD nError) {
-        if (pError) *pError = CFileException(CFileException::OsErrorToCause(nError), nError, strPath);
+        if (pError) *pError = CFileException(CFileException::OsErrorToCause(nError), nError, FullPath(lpszFileName));
         return FALSE;
     };
 
@@ -105,7 +109,11 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
         if (h == INVALID_HANDLE_VALUE) return fail(::GetLastError());
         m_hFile = Value(h);
     }
-    m_strFilePath = strPath;
+    // The full path is made when first asked for (a failure to report, as a
+    // rule), which spares a successful open the question of the working
+    // directory; the program never changes it.
+    m_strFileName = lpszFileName ? lpszFileName : "";
+    m_strFilePath.Empty();
     return TRUE;
 }
 
