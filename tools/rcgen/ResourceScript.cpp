@@ -40,10 +40,17 @@ std::string Field(const char* text) {
     std::string out;
     for (const char* p = text; *p; ++p) {
         switch (*p) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            default: out += *p;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            default:
+                out += *p;
         }
     }
     return out;
@@ -111,8 +118,7 @@ std::string ResourceScript(const AFX_RESOURCES& resources, const std::function<s
     if (resources.strings.count) {
         rc << "\nSTRINGTABLE\nBEGIN\n";
         for (int i = 0; i < resources.strings.count; ++i) {
-            rc << "  " << resources.strings.items[i].id << ", " << WideLiteral(resources.strings.items[i].text)
-               << "\n";
+            rc << "  " << resources.strings.items[i].id << ", " << WideLiteral(resources.strings.items[i].text) << "\n";
         }
         rc << "END\n";
     }
@@ -121,8 +127,8 @@ std::string ResourceScript(const AFX_RESOURCES& resources, const std::function<s
         rc << "\n" << VS_VERSION_INFO << " VERSIONINFO\n";
         rc << "FILEVERSION " << v->fileVersion[0] << ", " << v->fileVersion[1] << ", " << v->fileVersion[2] << ", "
            << v->fileVersion[3] << "\n";
-        rc << "PRODUCTVERSION " << v->productVersion[0] << ", " << v->productVersion[1] << ", "
-           << v->productVersion[2] << ", " << v->productVersion[3] << "\n";
+        rc << "PRODUCTVERSION " << v->productVersion[0] << ", " << v->productVersion[1] << ", " << v->productVersion[2]
+           << ", " << v->productVersion[3] << "\n";
         rc << "FILEFLAGSMASK " << Hex(v->fileFlagsMask) << "\nFILEFLAGS " << Hex(v->fileFlags) << "\nFILEOS "
            << Hex(v->fileOS) << "\nFILETYPE " << Hex(v->fileType) << "\nFILESUBTYPE " << Hex(v->fileSubtype) << "\n";
         rc << "BEGIN\n  BLOCK \"StringFileInfo\"\n  BEGIN\n    BLOCK \"" << v->blockName << "\"\n    BEGIN\n";
