@@ -66,6 +66,45 @@ int XpmLines(const IconImage& image) {
     return 1 + ncolours + height;
 }
 
+const char* ClassName(DlgItemClass cls) {
+    switch (cls) {
+        case DlgItemClass::Button:
+            return "Button";
+        case DlgItemClass::Edit:
+            return "Edit";
+        case DlgItemClass::Static:
+            return "Static";
+        case DlgItemClass::ListView:
+            return "SysListView32";
+        case DlgItemClass::UpDown:
+            return "msctls_updown32";
+    }
+    throw std::runtime_error("a control of an unknown class");
+}
+
+void WriteDialog(std::ostringstream& rc, const DialogTemplate& d) {
+    rc << "\n"
+       << d.id << (d.extended ? " DIALOGEX " : " DIALOG ") << d.x << ", " << d.y << ", " << d.cx << ", " << d.cy
+       << "\nSTYLE " << Hex(d.style) << "\n";
+    if (d.exStyle) rc << "EXSTYLE " << Hex(d.exStyle) << "\n";
+    if (d.caption) rc << "CAPTION " << WideLiteral(d.caption) << "\n";
+    if (d.faceName) {
+        rc << "FONT " << d.pointSize << ", " << WideLiteral(d.faceName);
+        // Only the extended template stores weight, italic and character set.
+        if (d.extended) rc << ", " << d.weight << ", " << int{d.italic} << ", " << Hex(d.charset);
+        rc << "\n";
+    }
+    rc << "BEGIN\n";
+    for (int i = 0; i < d.count; ++i) {
+        const DialogItem& item = d.items[i];
+        // An icon static names its icon by number in place of a text.
+        std::string text = item.iconId ? std::to_string(item.iconId) : WideLiteral(item.text ? item.text : "");
+        rc << "  CONTROL " << text << ", " << item.id << ", \"" << ClassName(item.cls) << "\", " << Hex(item.style)
+           << ", " << item.x << ", " << item.y << ", " << item.cx << ", " << item.cy << "\n";
+    }
+    rc << "END\n";
+}
+
 }  // namespace
 
 std::string WideLiteral(const char* utf8) {
@@ -96,6 +135,8 @@ std::string ResourceScript(const AFX_RESOURCES& resources, const std::function<s
         const IconResource& icon = resources.icons.items[i];
         rc << icon.id << " ICON \"" << iconFile(icon.id) << "\"\n";
     }
+
+    for (int i = 0; i < resources.dialogs.count; ++i) WriteDialog(rc, resources.dialogs.items[i]);
 
     for (int i = 0; i < resources.menus.count; ++i) {
         const MenuResource& menu = resources.menus.items[i];
@@ -143,6 +184,19 @@ std::string ResourceScript(const AFX_RESOURCES& resources, const std::function<s
 
 std::string ResourceListing(const AFX_RESOURCES& resources) {
     std::ostringstream out;
+    for (int i = 0; i < resources.dialogs.count; ++i) {
+        const DialogTemplate& d = resources.dialogs.items[i];
+        out << "dialog\t" << d.id << "\t" << d.extended << "\t" << d.style << "\t" << d.exStyle << "\t" << d.x << "\t"
+            << d.y << "\t" << d.cx << "\t" << d.cy << "\t" << Field(d.caption ? d.caption : "") << "\t"
+            << Field(d.faceName ? d.faceName : "") << "\t" << d.pointSize << "\t" << d.weight << "\t" << int{d.italic}
+            << "\t" << int{d.charset} << "\t" << d.count << "\n";
+        for (int k = 0; k < d.count; ++k) {
+            const DialogItem& item = d.items[k];
+            out << "control\t" << static_cast<int>(item.cls) << "\t" << item.id << "\t"
+                << Field(item.text ? item.text : "") << "\t" << item.iconId << "\t" << item.x << "\t" << item.y << "\t"
+                << item.cx << "\t" << item.cy << "\t" << item.style << "\n";
+        }
+    }
     for (int i = 0; i < resources.icons.count; ++i) {
         const IconResource& icon = resources.icons.items[i];
         out << "icon\t" << icon.id << "\t" << icon.count << "\n";

@@ -1,6 +1,6 @@
 // A program's resource table as a resource script for the resource compiler:
-// icons (each named by the file iconFile gives for its id), menus, the string
-// table and the version block, all under the language Japanese. The script
+// icons (each named by the file iconFile gives for its id), dialog templates,
+// menus, the string table and the version block, all under the language Japanese. The script
 // is ASCII: every other character of a text is a \x escape of its UTF-16
 // code unit, so that no code page of the compiler comes into play.
 #pragma once

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -96,6 +98,7 @@ LPCWSTR Type(LPSTR rt) { return MAKEINTRESOURCEW(reinterpret_cast<ULONG_PTR>(rt)
 
 TEST(ExeResourcesTest, ListingHoldsTheTables) {
     // Without the listing every other test would compare nothing.
+    EXPECT_FALSE(RecordsOf("dialog").empty());
     EXPECT_FALSE(RecordsOf("icon").empty());
     EXPECT_FALSE(RecordsOf("menu").empty());
     EXPECT_FALSE(RecordsOf("string").empty());
@@ -108,7 +111,8 @@ TEST(ExeResourcesTest, EveryResourceIsJapanese) {
         const char* kind;
         LPCWSTR type;
     };
-    for (const Case& c : {Case{"icon", Type(RT_GROUP_ICON)}, Case{"menu", Type(RT_MENU)}}) {
+    for (const Case& c :
+         {Case{"icon", Type(RT_GROUP_ICON)}, Case{"menu", Type(RT_MENU)}, Case{"dialog", Type(RT_DIALOG)}}) {
         for (size_t at : RecordsOf(c.kind)) {
             UINT id = Id(Listing()[at][1]);
             EXPECT_NE(nullptr, FindResourceExW(Self(), c.type, MAKEINTRESOURCEW(id), japanese)) << c.kind << " " << id;
@@ -170,6 +174,134 @@ TEST(ExeResourcesTest, MenusHoldTheTablesPopupsAndItems) {
             }
         }
         DestroyMenu(menu);
+    }
+}
+
+// ---- Dialog templates, read from their bytes as the dialog manager reads them ----
+
+// The listing gives a control's class as the layer's DlgItemClass in order.
+const char* const kClassNames[] = {"button", "edit", "static", "syslistview32", "msctls_updown32"};
+
+class TemplateReader {
+public:
+    explicit TemplateReader(const BYTE* base) : m_base(base) {}
+    WORD Word() { return Take<WORD>(); }
+    DWORD Dword() { return Take<DWORD>(); }
+    short Short() { return Take<short>(); }
+    BYTE Byte() { return Take<BYTE>(); }
+    // A name or a number: "#n" for the number n, "" for none.
+    std::wstring NameOrNumber() {
+        WORD first = Word();
+        if (first == 0xFFFF) return L"#" + std::to_wstring(Word());
+        std::wstring text;
+        for (WORD c = first; c; c = Word()) text += static_cast<wchar_t>(c);
+        return text;
+    }
+    std::wstring Text() {
+        std::wstring text;
+        for (WORD c = Word(); c; c = Word()) text += static_cast<wchar_t>(c);
+        return text;
+    }
+    void AlignToDword() { m_at = (m_at + 3) & ~size_t{3}; }
+
+private:
+    template <typename T>
+    T Take() {
+        T v;
+        std::memcpy(&v, m_base + m_at, sizeof v);
+        m_at += sizeof v;
+        return v;
+    }
+    const BYTE* m_base;
+    size_t m_at = 0;
+};
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The atoms of the system's own classes in a template.
+std::string ClassOf(const std::wstring& name) {
+    static const std::map<std::wstring, std::string> s_atoms = {
+        {L"#128", "button"}, {L"#129", "edit"}, {L"#130", "static"}};
+    auto it = s_atoms.find(name);
+    return it != s_atoms.end() ? it->second : Lower(Utf8(name));
+}
+
+TEST(ExeResourcesTest, DialogTemplatesAreTheTables) {
+    std::vector<size_t> dialogs = RecordsOf("dialog");
+    ASSERT_FALSE(dialogs.empty());
+    for (size_t at : dialogs) {
+        const Fields& d = Listing()[at];
+        ASSERT_EQ(16u, d.size());
+        SCOPED_TRACE("dialog " + d[1]);
+        HRSRC found = FindResourceW(Self(), MAKEINTRESOURCEW(Id(d[1])), Type(RT_DIALOG));
+        ASSERT_NE(nullptr, found);
+        TemplateReader t(static_cast<const BYTE*>(LockResource(LoadResource(Self(), found))));
+        const bool extended = d[2] == "1";
+        DWORD style = 0, exStyle = 0;
+        if (extended) {
+            EXPECT_EQ(1, t.Word()) << "version";
+            EXPECT_EQ(0xFFFF, t.Word()) << "signature";
+            EXPECT_EQ(0u, t.Dword()) << "help id";
+            exStyle = t.Dword();
+            style = t.Dword();
+        } else {
+            style = t.Dword();
+            exStyle = t.Dword();
+        }
+        EXPECT_EQ(std::stoul(d[3]), style);
+        EXPECT_EQ(std::stoul(d[4]), exStyle);
+        int count = t.Word();
+        ASSERT_EQ(std::stoi(d[15]), count);
+        EXPECT_EQ(std::stoi(d[5]), t.Short());
+        EXPECT_EQ(std::stoi(d[6]), t.Short());
+        EXPECT_EQ(std::stoi(d[7]), t.Short());
+        EXPECT_EQ(std::stoi(d[8]), t.Short());
+        EXPECT_EQ(L"", t.NameOrNumber()) << "no menu";
+        EXPECT_EQ(L"", t.NameOrNumber()) << "no class of its own";
+        EXPECT_EQ(d[9], Utf8(t.Text()));
+        ASSERT_TRUE(style & DS_SETFONT);
+        EXPECT_EQ(std::stoi(d[11]), t.Word()) << "points";
+        if (extended) {
+            EXPECT_EQ(std::stoi(d[12]), t.Word()) << "weight";
+            EXPECT_EQ(std::stoi(d[13]), t.Byte()) << "italic";
+            EXPECT_EQ(std::stoi(d[14]), t.Byte()) << "character set";
+        }
+        EXPECT_EQ(d[10], Utf8(t.Text()));
+
+        for (int i = 0; i < count; ++i) {
+            const Fields& c = Listing()[at + 1 + i];
+            ASSERT_EQ("control", c[0]);
+            ASSERT_EQ(10u, c.size());
+            SCOPED_TRACE("control " + std::to_string(i));
+            t.AlignToDword();
+            DWORD itemStyle = 0, itemExStyle = 0;
+            if (extended) {
+                EXPECT_EQ(0u, t.Dword()) << "help id";
+                itemExStyle = t.Dword();
+                itemStyle = t.Dword();
+            } else {
+                itemStyle = t.Dword();
+                itemExStyle = t.Dword();
+            }
+            EXPECT_EQ(std::stoul(c[9]), itemStyle);
+            EXPECT_EQ(0u, itemExStyle);
+            EXPECT_EQ(std::stoi(c[5]), t.Short());
+            EXPECT_EQ(std::stoi(c[6]), t.Short());
+            EXPECT_EQ(std::stoi(c[7]), t.Short());
+            EXPECT_EQ(std::stoi(c[8]), t.Short());
+            int id = extended ? static_cast<int>(t.Dword()) : static_cast<short>(t.Word());
+            EXPECT_EQ(std::stoi(c[2]), id);
+            EXPECT_EQ(kClassNames[std::stoi(c[1])], ClassOf(t.NameOrNumber()));
+            std::wstring text = t.NameOrNumber();
+            if (c[4] != "0")
+                EXPECT_EQ(L"#" + Wide(c[4]), text) << "an icon static names its icon";
+            else
+                EXPECT_EQ(c[3], Utf8(text));
+            EXPECT_EQ(0, t.Word()) << "no creation data";
+        }
     }
 }
 
@@ -311,6 +443,32 @@ TEST(ExeResourcesTest, IconPixelsAndMaskAreTheXpmImages) {
 
 // ---- The version block ----
 
+// One node of a version block: its key and the nodes under it.
+struct VersionNode {
+    std::wstring key;
+    std::vector<VersionNode> children;
+};
+
+VersionNode ReadVersionNode(const BYTE* base, size_t at) {
+    auto word = [&](size_t offset) {
+        WORD w;
+        std::memcpy(&w, base + offset, sizeof w);
+        return w;
+    };
+    const size_t end = at + word(at);
+    const WORD valueLength = word(at + 2), type = word(at + 4);
+    VersionNode node;
+    size_t p = at + 6;
+    for (; word(p); p += 2) node.key += static_cast<wchar_t>(word(p));
+    p = (p + 2 + 3) & ~size_t{3};
+    p = (p + (type == 1 ? 2 * valueLength : valueLength) + 3) & ~size_t{3};
+    while (p + 6 <= end && word(p)) {
+        node.children.push_back(ReadVersionNode(base, p));
+        p = (p + word(p) + 3) & ~size_t{3};
+    }
+    return node;
+}
+
 TEST(ExeResourcesTest, VersionBlockIsTheTables) {
     ASSERT_EQ(1u, RecordsOf("version").size());
     const Fields& v = Listing()[RecordsOf("version")[0]];
@@ -356,6 +514,20 @@ TEST(ExeResourcesTest, VersionBlockIsTheTables) {
         std::wstring value = text ? std::wstring(text) : std::wstring();
         EXPECT_EQ(r[2], Utf8(value));
     }
+
+    // One string block, its strings in the table's order.
+    VersionNode root = ReadVersionNode(block.data(), 0);
+    EXPECT_EQ(L"VS_VERSION_INFO", root.key);
+    std::vector<std::string> keys;
+    for (const VersionNode& child : root.children) {
+        if (child.key != L"StringFileInfo") continue;
+        ASSERT_EQ(1u, child.children.size());
+        EXPECT_EQ(v[14], Utf8(child.children[0].key));
+        for (const VersionNode& string : child.children[0].children) keys.push_back(Utf8(string.key));
+    }
+    std::vector<std::string> expected;
+    for (size_t at : values) expected.push_back(Listing()[at][1]);
+    EXPECT_EQ(expected, keys);
 }
 
 }  // namespace
