@@ -490,6 +490,12 @@ TEST(ExeResourcesTest, VersionBlockIsTheTables) {
     EXPECT_EQ(pair(3), fixed->dwFileVersionLS);
     EXPECT_EQ(pair(5), fixed->dwProductVersionMS);
     EXPECT_EQ(pair(7), fixed->dwProductVersionLS);
+    // The build names its packages (the zip, the Debian package) after the
+    // project's version: the file must say the same.
+    std::string fileVersion =
+        std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." + std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+        std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." + std::to_string(LOWORD(fixed->dwFileVersionLS));
+    EXPECT_EQ(ZANDOWA_PROJECT_VERSION, fileVersion);
     EXPECT_EQ(std::stoul(v[9]), fixed->dwFileFlagsMask);
     EXPECT_EQ(std::stoul(v[10]), fixed->dwFileFlags);
     EXPECT_EQ(std::stoul(v[11]), fixed->dwFileOS);
