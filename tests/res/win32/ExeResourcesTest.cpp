@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "res/resource.h"
+
 namespace {
 
 using Fields = std::vector<std::string>;
@@ -407,6 +409,22 @@ TEST(ExeResourcesTest, IconsHaveTheTablesImagesInSixteenColours) {
             EXPECT_EQ(4, group->entries[i].bitCount);
         }
     }
+}
+
+// Explorer shows a program file with the first icon group of its resources,
+// in the order of their ids: that must be the application's icon.
+TEST(ExeResourcesTest, ApplicationIconComesFirst) {
+    std::vector<ULONG_PTR> groups;
+    EnumResourceNamesW(
+        Self(), Type(RT_GROUP_ICON),
+        [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR list) -> BOOL {
+            reinterpret_cast<std::vector<ULONG_PTR>*>(list)->push_back(reinterpret_cast<ULONG_PTR>(name));
+            return TRUE;
+        },
+        reinterpret_cast<LONG_PTR>(&groups));
+    ASSERT_FALSE(groups.empty());
+    EXPECT_EQ(static_cast<ULONG_PTR>(IDI_APP), groups[0]);
+    EXPECT_EQ(Icons().size(), groups.size());
 }
 
 TEST(ExeResourcesTest, IconPixelsAndMaskAreTheXpmImages) {
