@@ -1,5 +1,5 @@
 // rcgen RC-FILE LISTING-FILE: writes the program's resource tables (res/ui)
-// as a resource script, with one .ico file a icon beside it
+// as a resource script, with an .ico file for each icon beside it
 // (iconID.ico), and as the listing that the test of the compiled resources
 // compares them with. Runs on the build machine, at build time, so that the
 // executable's resources can only be the tables' own.
