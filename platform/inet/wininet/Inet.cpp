@@ -6,7 +6,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,53 +13,22 @@
 #include <new>
 #include <string>
 #include <thread>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/base/CodePage.h"
 #include "platform/base/Text.h"
+#include "platform/inet/Handles.h"
 #include "platform/inet/WireUrl.h"
 #include "platform/inet/wininet/System.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using inet::Clock;
+using inet::kBatchPerHost;
+using inet::Limits;
 
-constexpr DWORD kDefaultConnectMs = 30000;
-constexpr DWORD kDefaultStallMs = 60000;
-constexpr DWORD kDefaultSlowMs = 60000;
-constexpr DWORD kDefaultTotalMs = 10 * 60000;
-std::atomic<DWORD> g_connectMs{kDefaultConnectMs};
-std::atomic<DWORD> g_stallMs{kDefaultStallMs};
-std::atomic<DWORD> g_slowMs{kDefaultSlowMs};
-std::atomic<DWORD> g_totalMs{kDefaultTotalMs};
-
-// A transfer that gets less than this over the slow window is given up.
-constexpr uint64_t kSlowBytes = 1024;
 constexpr int kMaxRedirects = 10;
-// A batch's courtesy to servers: transfers at one time to one host (name and
-// port). The window bounds those overall.
-constexpr size_t kBatchPerHost = 6;
-
-struct Limits {
-    DWORD connectMs, stallMs;
-    Clock::duration slow, total;
-    static Limits Current() {
-        using ms = std::chrono::milliseconds;
-        return {g_connectMs.load(), g_stallMs.load(), ms(g_slowMs.load()), ms(g_totalMs.load())};
-    }
-};
-
-std::atomic<DWORD> g_nHeld{0};
-std::atomic<DWORD> g_nPeakHeld{0};
-
-void CountHeld() {
-    const DWORD nHeld = ++g_nHeld;
-    DWORD nPeak = g_nPeakHeld.load();
-    while (nHeld > nPeak && !g_nPeakHeld.compare_exchange_weak(nPeak, nHeld)) {
-    }
-}
 
 std::string Lower(std::string s) {
     for (char& c : s)
@@ -159,40 +127,24 @@ private:
     std::shared_ptr<State> m_state;
 };
 
-class Handle {
-public:
-    virtual ~Handle() = default;
-};
-
-// Each request has a session of its own on the system's client, so that a
-// wait of one can be ended without touching the others.
-class Session : public Handle {
-public:
-    explicit Session(std::wstring agent) : m_agent(std::move(agent)) {}
-    const std::wstring& Agent() const { return m_agent; }
-
-private:
-    std::wstring m_agent;
-};
-
 // One GET on the system's client. Its clock runs only inside the calls that
 // wait on the network; the system's receive time-out is the stall limit, the
 // layer judges the 1 KiB rule and the whole transfer's time.
-class Request : public Handle {
+class Request : public inet::RequestHandle {
 public:
     ~Request() override {
         Release();
-        if (m_bCounted) --g_nHeld;
+        if (m_bCounted) inet::UncountHeld();
     }
 
     bool Open(const std::wstring& agent, const char* url);
     // Receives the whole body, up to nKeep bytes, and lets the connection go;
     // stops early when *pbCancel turns true.
     void ReadAll(size_t nKeep, const std::atomic<bool>& bCancel);
-    const std::string* ContentLength() const { return m_bHasLength ? &m_length : nullptr; }
-    BOOL Read(char* dest, size_t n, size_t& got);
-    BOOL Available(size_t& n);
-    bool GaveUp() const { return m_bGaveUp; }
+    const std::string* ContentLength() const override { return m_bHasLength ? &m_length : nullptr; }
+    BOOL Read(char* dest, size_t n, size_t& got) override;
+    BOOL Available(size_t& n) override;
+    bool GaveUp() const override { return m_bGaveUp; }
     void TakeCount() { m_bCounted = true; }
 
 private:
@@ -218,7 +170,7 @@ private:
     Limits m_limits{};
     Clock::duration m_clock{0};
     uint64_t m_nArrived = 0;
-    std::deque<std::pair<Clock::duration, uint64_t>> m_arrivals;
+    inet::SlowRule m_slowRule;
     bool m_bGaveUp = false;
 
     bool m_bHasLength = false;
@@ -235,8 +187,7 @@ private:
 bool Request::Wait(Caller::Call call, Caller::Results& results) {
     if (m_bDone) return false;
     const Clock::time_point before = Clock::now();
-    const Clock::duration left = std::min<Clock::duration>(std::chrono::milliseconds(m_limits.stallMs),
-                                                           m_limits.total - std::min(m_clock, m_limits.total));
+    const Clock::duration left = std::min(m_limits.stall, m_limits.total - std::min(m_clock, m_limits.total));
     const bool bInTime = m_caller.Run(std::move(call), before + left, results);
     const Clock::duration spent = Clock::now() - before;
     if (!bInTime) {
@@ -252,10 +203,10 @@ bool Request::Wait(Caller::Call call, Caller::Results& results) {
 
 bool Request::Open(const std::wstring& agent, const char* url) {
     m_limits = Limits::Current();
-    m_arrivals.emplace_back(m_clock, 0);
+    m_slowRule.Start(m_limits.slow, m_clock, 0);
     m_hSession = wininet::OpenSession(agent);
     if (!m_hSession) return false;
-    wininet::SetTimeouts(m_hSession, m_limits.connectMs, m_limits.stallMs);
+    wininet::SetTimeouts(m_hSession, inet::Milliseconds(m_limits.connect), inet::Milliseconds(m_limits.stall));
     // A fragment names a place in the page and never goes to the server.
     std::wstring current = Widen(inet::WireUrl(url));
     current = current.substr(0, current.find(L'#'));
@@ -291,11 +242,7 @@ void Request::Advance(Clock::duration spent, uint64_t nBytes) {
     m_clock += spent;
     if (m_bDone) return;
     m_nArrived += nBytes;
-    const Clock::duration step = std::max<Clock::duration>(m_limits.slow / 16, std::chrono::milliseconds(1));
-    if (m_clock - m_arrivals.back().first >= step) m_arrivals.emplace_back(m_clock, m_nArrived);
-    while (m_arrivals.size() > 1 && m_arrivals[1].first <= m_clock - m_limits.slow) m_arrivals.pop_front();
-    if (m_clock >= m_limits.total ||
-        (m_clock >= m_limits.slow && m_nArrived - m_arrivals.front().second < kSlowBytes)) {
+    if (m_slowRule.Broken(m_clock, m_nArrived) || m_clock >= m_limits.total) {
         m_bGaveUp = true;
         End(true);
     }
@@ -410,7 +357,7 @@ std::string HostKey(const std::string& url) {
 // Requests of a batch each run on a thread of their own, with a connection of
 // their own, opened and read whole as InternetOpenUrlA and reads would; the
 // window bounds how many run at once and a count per host the rest.
-class Batch : public Handle {
+class Batch : public inet::BatchHandle {
 public:
     Batch(std::wstring agent, std::vector<std::string> urls, size_t nKeep)
         : m_agent(std::move(agent)), m_urls(std::move(urls)), m_nKeep(nKeep), m_jobs(m_urls.size()) {}
@@ -420,7 +367,7 @@ public:
         for (std::thread& t : m_threads) t.join();
     }
 
-    std::unique_ptr<Request> Take(size_t i) {
+    std::unique_ptr<inet::RequestHandle> Take(size_t i) override {
         if (i >= m_jobs.size() || i < m_nNext) return nullptr;
         for (size_t j = m_nNext; j < i; ++j) Drop(j);
         m_nNext = i + 1;
@@ -452,7 +399,7 @@ private:
         auto job = std::make_unique<Job>();
         job->host = HostKey(inet::WireUrl(m_urls[j]));
         job->bCounted = true;
-        CountHeld();
+        inet::CountHeld();
         Job* p = job.get();
         m_jobs[j] = std::move(job);
         m_threads.emplace_back([this, p, j] { Run(*p, m_urls[j]); });
@@ -487,7 +434,7 @@ private:
         job->request.reset();
         if (job->bCounted) {
             job->bCounted = false;
-            --g_nHeld;
+            inet::UncountHeld();
         }
         m_changed.notify_all();
     }
@@ -504,131 +451,39 @@ private:
     size_t m_nStarted = 0;
 };
 
-std::mutex g_handlesMutex;
-std::unordered_map<HINTERNET, std::unique_ptr<Handle>>& Handles() {
-    static std::unordered_map<HINTERNET, std::unique_ptr<Handle>> handles;
-    return handles;
-}
+// Each request has a session of its own on the system's client, so that a
+// wait of one can be ended without touching the others.
+class Session : public inet::SessionHandle {
+public:
+    explicit Session(std::wstring agent) : m_agent(std::move(agent)) {}
 
-HINTERNET Register(std::unique_ptr<Handle> h) {
-    HINTERNET key = h.get();
-    std::lock_guard<std::mutex> lock(g_handlesMutex);
-    Handles().emplace(key, std::move(h));
-    return key;
-}
+    std::unique_ptr<inet::RequestHandle> OpenUrl(const char* url) override {
+        auto request = std::make_unique<Request>();
+        if (!request->Open(m_agent, url)) return nullptr;
+        return request;
+    }
 
-template <typename T>
-T* Lookup(HINTERNET h) {
-    if (!h) return nullptr;
-    std::lock_guard<std::mutex> lock(g_handlesMutex);
-    auto it = Handles().find(h);
-    return it == Handles().end() ? nullptr : dynamic_cast<T*>(it->second.get());
-}
+    std::unique_ptr<inet::BatchHandle> OpenUrls(std::vector<std::string> urls, size_t nMaxBody) override {
+        return std::make_unique<Batch>(m_agent, std::move(urls), nMaxBody);
+    }
+
+private:
+    std::wstring m_agent;
+};
 
 }  // namespace
 
-HINTERNET InternetOpenA(LPCSTR lpszAgent, DWORD, LPCSTR, LPCSTR, DWORD) {
-    const std::u16string agent = cp932::ToUtf16(lpszAgent ? lpszAgent : "");
+std::unique_ptr<inet::SessionHandle> inet::OpenSession(const char* agent) {
+    const std::u16string agent16 = cp932::ToUtf16(agent);
     static const bool bAllowed = [] {
         wininet::AllowConnectionsPerServer(kBatchPerHost);
         return true;
     }();
     (void)bAllowed;
-    std::wstring wide(agent.begin(), agent.end());
+    std::wstring wide(agent16.begin(), agent16.end());
     // A session that the system cannot make now would fail every request.
     const HINTERNET hProbe = wininet::OpenSession(wide);
     if (!hProbe) return nullptr;
     wininet::Close(hProbe);
-    return Register(std::make_unique<Session>(std::move(wide)));
-}
-
-HINTERNET InternetOpenUrlA(HINTERNET hInternet, LPCSTR lpszUrl, LPCSTR, DWORD, DWORD, uintptr_t) {
-    Session* session = Lookup<Session>(hInternet);
-    if (!session || !lpszUrl || !*lpszUrl) return nullptr;
-    auto request = std::make_unique<Request>();
-    if (!request->Open(session->Agent(), lpszUrl)) return nullptr;
-    return Register(std::move(request));
-}
-
-HINTERNET InternetOpenUrlsA(HINTERNET hInternet, const LPCSTR* lpszUrls, DWORD dwCount, DWORD dwMaxBody) {
-    Session* session = Lookup<Session>(hInternet);
-    if (!session || (!lpszUrls && dwCount > 0)) return nullptr;
-    std::vector<std::string> urls(dwCount);
-    for (DWORD i = 0; i < dwCount; ++i)
-        if (lpszUrls[i]) urls[i] = lpszUrls[i];
-    return Register(std::make_unique<Batch>(session->Agent(), std::move(urls), dwMaxBody));
-}
-
-HINTERNET InternetTakeUrlA(HINTERNET hBatch, DWORD dwIndex) {
-    Batch* batch = Lookup<Batch>(hBatch);
-    if (!batch) return nullptr;
-    std::unique_ptr<Request> request = batch->Take(dwIndex);
-    return request ? Register(std::move(request)) : nullptr;
-}
-
-BOOL HttpQueryInfoA(HINTERNET hRequest, DWORD dwInfoLevel, void* lpBuffer, DWORD* lpdwBufferLength, DWORD*) {
-    Request* request = Lookup<Request>(hRequest);
-    if (!request || !lpBuffer || !lpdwBufferLength || dwInfoLevel != HTTP_QUERY_CONTENT_LENGTH) return FALSE;
-    const std::string* value = request->ContentLength();
-    if (!value) {
-        *lpdwBufferLength = 0;
-        return FALSE;
-    }
-    if (value->size() + 1 > *lpdwBufferLength) {
-        *lpdwBufferLength = static_cast<DWORD>(value->size() + 1);
-        return FALSE;
-    }
-    std::memcpy(lpBuffer, value->c_str(), value->size() + 1);
-    *lpdwBufferLength = static_cast<DWORD>(value->size());
-    return TRUE;
-}
-
-BOOL InternetReadFile(HINTERNET hFile, void* lpBuffer, DWORD dwNumberOfBytesToRead, DWORD* lpdwNumberOfBytesRead) {
-    Request* request = Lookup<Request>(hFile);
-    if (lpdwNumberOfBytesRead) *lpdwNumberOfBytesRead = 0;
-    if (!request || !lpdwNumberOfBytesRead || (!lpBuffer && dwNumberOfBytesToRead > 0)) return FALSE;
-    size_t got = 0;
-    const BOOL bOk = request->Read(static_cast<char*>(lpBuffer), dwNumberOfBytesToRead, got);
-    *lpdwNumberOfBytesRead = static_cast<DWORD>(got);
-    return bOk;
-}
-
-BOOL InternetCloseHandle(HINTERNET hInternet) {
-    std::unique_ptr<Handle> owned;
-    {
-        std::lock_guard<std::mutex> lock(g_handlesMutex);
-        auto it = Handles().find(hInternet);
-        if (!hInternet || it == Handles().end()) return FALSE;
-        owned = std::move(it->second);
-        Handles().erase(it);
-    }
-    return TRUE;  // the handle's transfer is torn down outside the lock
-}
-
-BOOL InternetQueryDataAvailable(HINTERNET hFile, DWORD* lpdwNumberOfBytesAvailable, DWORD, uintptr_t) {
-    Request* request = Lookup<Request>(hFile);
-    if (lpdwNumberOfBytesAvailable) *lpdwNumberOfBytesAvailable = 0;
-    if (!request || !lpdwNumberOfBytesAvailable) return FALSE;
-    size_t n = 0;
-    const BOOL bOk = request->Available(n);
-    *lpdwNumberOfBytesAvailable = static_cast<DWORD>(std::min<size_t>(n, UINT32_MAX));
-    return bOk;
-}
-
-BOOL InetGaveUp(HINTERNET hRequest) {
-    Request* request = Lookup<Request>(hRequest);
-    return request && request->GaveUp() ? TRUE : FALSE;
-}
-
-void InetSetTimeouts(DWORD dwConnectMs, DWORD dwStallMs, DWORD dwSlowMs, DWORD dwTotalMs) {
-    g_connectMs = dwConnectMs ? dwConnectMs : kDefaultConnectMs;
-    g_stallMs = dwStallMs ? dwStallMs : kDefaultStallMs;
-    g_slowMs = dwSlowMs ? dwSlowMs : kDefaultSlowMs;
-    g_totalMs = dwTotalMs ? dwTotalMs : kDefaultTotalMs;
-}
-
-DWORD InetResponsesHeld(DWORD* pdwPeak) {
-    const DWORD nHeld = g_nHeld.load();
-    if (pdwPeak) *pdwPeak = g_nPeakHeld.exchange(nHeld);
-    return nHeld;
+    return std::make_unique<Session>(std::move(wide));
 }
