@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 
 #include <chrono>
 #include <future>
@@ -135,9 +134,7 @@ TEST_F(CheckPassTest, FileFailureEndsThePassAtItsEntry) {
     server.SetHandler("/b", [&](int fd, const testsupport::HttpRequest&) {
         bAsked.set_value();
         testsupport::HttpServer::SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\npart");
-        char c;
-        while (::recv(fd, &c, 1, 0) > 0) {
-        }
+        testsupport::HttpServer::WaitForHangUp(fd);
         bHungUp.set_value();
     });
     WriteBytes("a.htc", "old");

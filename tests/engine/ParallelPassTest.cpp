@@ -5,7 +5,6 @@
 // ahead must read as a single fetch reads it, and the fetching must keep to
 // its limits of transfers at once.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -267,9 +266,7 @@ TEST_F(ParallelPassTest, SameOutcomeAsOneFetchAfterAnother) {
 std::function<void(int, const HttpRequest&)> StallAfter(const std::string& bytes) {
     return [bytes](int fd, const HttpRequest&) {
         HttpServer::SendAll(fd, bytes);
-        char c;
-        while (::recv(fd, &c, 1, 0) > 0) {
-        }
+        HttpServer::WaitForHangUp(fd);
     };
 }
 

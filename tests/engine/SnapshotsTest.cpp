@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -166,7 +166,7 @@ TEST_F(SnapshotsTest, ComparisonOfStoredTexts) {
 
 TEST_F(SnapshotsTest, NamesOutsideTheFolderTouchNothing) {
     m_server.SetPage("/p", "page");
-    ASSERT_EQ(::mkdir("a", 0700), 0);
+    ASSERT_TRUE(std::filesystem::create_directory("a"));
     WriteBytes("pelkin.dat", "the list");
     const std::vector<std::string> before = List();
 
