@@ -217,7 +217,7 @@ bool Request::Open(const std::wstring& agent, const char* url) {
         if (!Wait([hSession, current](Caller::Results& out) { out.h = wininet::OpenUrl(hSession, current); }, r))
             return false;
         m_h = r.h;
-        if (!m_h) return false;
+        if (!m_h || !wininet::SpeaksHttp(m_h)) return false;
         Advance(Clock::duration(0), wininet::HeadersSize(m_h));
         if (m_bGaveUp) return false;
         const DWORD dwStatus = wininet::StatusCode(m_h);
