@@ -444,6 +444,7 @@ public:
         if (i >= m_requests.size() || i < m_nNext) return nullptr;
         for (size_t j = m_nNext; j < i; ++j) m_requests[j].reset();
         m_nNext = i + 1;
+        m_nStarted = std::max(m_nStarted, i);  // those passed over are never asked for
         for (; m_nStarted < std::min(m_requests.size(), i + INTERNET_BATCH_WINDOW); ++m_nStarted) {
             if (m_urls[m_nStarted].empty()) continue;
             auto request = std::make_unique<Request>();

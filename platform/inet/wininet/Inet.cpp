@@ -76,27 +76,38 @@ public:
     Caller(const Caller&) = delete;
     Caller& operator=(const Caller&) = delete;
 
-    // Hands the handles of a call given up to the thread, which closes them
-    // once the call has returned: closing them under a call that waits would
-    // wait with it on some systems.
+    // Closes the handles of a call given up, which ends the call and its
+    // connection on Windows. Wine lets both go only once the call has
+    // returned, and its close waits for that meanwhile: it waits on a thread
+    // of its own. The call's thread takes no more calls, so nothing uses the
+    // handles after it.
     void Abandon(HINTERNET h, HINTERNET hSession) {
-        std::lock_guard<std::mutex> lock(m_state->mutex);
-        m_state->call = [h, hSession](Results&) {
+        std::thread([h, hSession] {
             wininet::Close(h);
             wininet::Close(hSession);
-        };
-        m_state->changed.notify_all();
+        }).detach();
     }
 
-    // False when the deadline came first; then the caller takes no more calls.
+    // False when the deadline or a cancel came first; then the caller takes
+    // no more calls.
     bool Run(Call call, Clock::time_point deadline, Results& results) {
         std::unique_lock<std::mutex> lock(m_state->mutex);
+        if (m_state->bCancelled) return false;
         m_state->call = std::move(call);
         m_state->bDone = false;
         m_state->changed.notify_all();
-        if (!m_state->changed.wait_until(lock, deadline, [this] { return m_state->bDone; })) return false;
+        if (!m_state->changed.wait_until(lock, deadline, [this] { return m_state->bDone || m_state->bCancelled; }) ||
+            !m_state->bDone)
+            return false;
         results = m_state->results;
         return true;
+    }
+
+    // Ends the wait of Run at once, and of every later one; from any thread.
+    void Cancel() {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->bCancelled = true;
+        m_state->changed.notify_all();
     }
 
 private:
@@ -106,6 +117,7 @@ private:
         Call call;
         Results results;
         bool bDone = false;
+        bool bCancelled = false;
         bool bQuit = false;
         void Run() {
             std::unique_lock<std::mutex> lock(mutex);
@@ -146,6 +158,9 @@ public:
     BOOL Available(size_t& n) override;
     bool GaveUp() const override { return m_bGaveUp; }
     void TakeCount() { m_bCounted = true; }
+    // Gives the transfer up from another thread: the call it waits in, and
+    // every later one, returns at once as if it had stalled.
+    void Cancel() { m_caller.Cancel(); }
 
 private:
     // Bytes of the body into dest without waiting on more than one arrival;
@@ -371,16 +386,19 @@ public:
         if (i >= m_jobs.size() || i < m_nNext) return nullptr;
         for (size_t j = m_nNext; j < i; ++j) Drop(j);
         m_nNext = i + 1;
+        m_nStarted = std::max(m_nStarted, i);  // those passed over are never asked for
         for (; m_nStarted < std::min(m_jobs.size(), i + INTERNET_BATCH_WINDOW); ++m_nStarted) Start(m_nStarted);
         Job* job = m_jobs[i].get();
         if (!job) return nullptr;
         std::unique_lock<std::mutex> lock(m_mutex);
         m_changed.wait(lock, [job] { return job->bDone; });
         std::unique_ptr<Request> request = std::move(job->request);
-        if (!request) return nullptr;
         if (job->bCounted) {
             job->bCounted = false;
-            request->TakeCount();  // held on until the caller closes it
+            if (request)
+                request->TakeCount();  // held on until the caller closes it
+            else
+                inet::UncountHeld();  // a request that failed holds nothing
         }
         return request;
     }
@@ -389,8 +407,9 @@ private:
     struct Job {
         std::string host;
         std::atomic<bool> bCancel{false};
-        bool bDone = false;     // guarded by the batch's mutex
-        bool bCounted = false;  // held, and not yet handed over
+        bool bDone = false;          // guarded by the batch's mutex
+        bool bCounted = false;       // held, and not yet handed over
+        Request* running = nullptr;  // guarded by the batch's mutex
         std::unique_ptr<Request> request;
     };
 
@@ -412,25 +431,31 @@ private:
             ++m_perHost[job.host];
         }
         auto request = std::make_unique<Request>();
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            job.running = request.get();
+        }
         bool bOk = false;
         if (!job.bCancel && request->Open(m_agent, url.c_str())) {
             request->ReadAll(m_nKeep, job.bCancel);
             bOk = !request->GaveUp();
         }
         std::lock_guard<std::mutex> lock(m_mutex);
+        job.running = nullptr;
         --m_perHost[job.host];
         if (bOk && !job.bCancel) job.request = std::move(request);
         job.bDone = true;
         m_changed.notify_all();
     }
 
-    // The job's response is not wanted: its transfer stops at its next step
-    // and the response is no longer held.
+    // The job's response is not wanted: its transfer stops now, and the
+    // response is no longer held.
     void Drop(size_t j) {
         Job* job = m_jobs[j].get();
         if (!job) return;
         std::lock_guard<std::mutex> lock(m_mutex);
         job->bCancel = true;
+        if (job->running) job->running->Cancel();
         job->request.reset();
         if (job->bCounted) {
             job->bCounted = false;
