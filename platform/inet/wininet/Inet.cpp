@@ -46,6 +46,20 @@ std::string Narrow(const std::wstring& s) {
 // The wire form of a URL is ASCII, so widening its bytes is its conversion.
 std::wstring Widen(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
+// The URL as the other backend's client takes it: one with a space or a
+// control character is none; one without a scheme has the scheme its host's
+// first label names (all of them refused here), or else http.
+bool TakeAsCurlDoes(std::wstring& url) {
+    for (wchar_t c : url)
+        if (c <= 0x20 || c == 0x7F) return false;
+    if (url.find(L"://") != std::wstring::npos) return true;
+    const std::string host = Lower(Narrow(url.substr(0, url.find_first_of(L"/?#:"))));
+    for (const char* label : {"ftp.", "dict.", "ldap.", "imap.", "smtp.", "pop3."})
+        if (host.compare(0, std::strlen(label), label) == 0) return false;
+    url = L"http://" + url;
+    return true;
+}
+
 bool IsWebUrl(const std::wstring& url) {
     const std::string scheme = Narrow(url.substr(0, url.find(L':')));
     return url.find(L"://") == scheme.size() && (text::IEquals(scheme, "http") || text::IEquals(scheme, "https"));
@@ -224,6 +238,7 @@ bool Request::Open(const std::wstring& agent, const char* url) {
     wininet::SetTimeouts(m_hSession, inet::Milliseconds(m_limits.connect), inet::Milliseconds(m_limits.stall));
     // A fragment names a place in the page and never goes to the server.
     std::wstring current = Widen(inet::WireUrl(url));
+    if (!TakeAsCurlDoes(current)) return false;
     current = current.substr(0, current.find(L'#'));
     for (int nRedirects = 0;; ++nRedirects) {
         if (!IsWebUrl(current)) return false;
