@@ -22,8 +22,29 @@ struct LoadCase {
     std::string saved;  // the file SaveList writes back
 };
 
+// A file's bytes spelt out: zeros but where a span says otherwise.
+struct Span {
+    size_t at;
+    std::string bytes;
+};
+
+std::string Spelt(size_t size, const std::vector<Span>& spans) {
+    std::string file(size, '\0');
+    for (const Span& s : spans) file.replace(s.at, s.bytes.size(), s.bytes);
+    return file;
+}
+
 TEST_F(ListFileTest, LoadsRecordsAndSavesThemBack) {
     const std::string jp = cp932::FromUtf8("日本語の名前");
+    const std::string oneRecord =
+        Spelt(2056, {{0, "\x5C\xC9\x41\x00"}, {4, "http://127.0.0.1/a"}, {1028, "a"}, {2052, "\x01"}});
+    const std::string twoRecords = Spelt(2 * 2056, {{0, "\x5C\xC9\x41\x00"},
+                                                    {4, "http://x/\r\n"},
+                                                    {1028, "\x83\x6A\x83\x85\x81\x5B\x83\x58"},  // ニュース
+                                                    {2056, "\x5C\xC9\x41\x00"},
+                                                    {2060, "http://y/?q=\x95\x5C"},  // 表
+                                                    {3084, "b\nc"},
+                                                    {4108, "\x01"}});
     const std::string longUrl(1023, 'u');
     const std::vector<LoadCase> cases = {
         {"two records, any header word, junk after the NULs",
@@ -45,6 +66,15 @@ TEST_F(ListFileTest, LoadsRecordsAndSavesThemBack) {
          {0},
          Record(kHeader, Field(longUrl), Field(std::string(1023, 'n')), 0)},
         {"empty", "", {}, {}, ""},
+        // Files spelt out byte by byte, as one system writes them for the
+        // other to read: no line end, code page or byte order of the
+        // system's own in them.
+        {"spelt out: one record, updated", oneRecord, {"row a | http://127.0.0.1/a | 未更新"}, {1}, oneRecord},
+        {"spelt out: a name in code page 932, line ends in the texts",
+         twoRecords,
+         {"row ニュース | http://x/\r\n | 未更新", "row b\nc | http://y/?q=表 | 未更新"},
+         {0, 1},
+         twoRecords},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,51 +122,6 @@ TEST_F(ListFileTest, MissingOrHeldListLoadsNothing) {
     m_host.LoadList();
     EXPECT_TRUE(m_host.m_calls.empty());
     EXPECT_EQ(m_host.GetEntries().GetSize(), 0);
-}
-
-// A file's bytes spelt out: zeros but where a span says otherwise.
-struct Span {
-    size_t at;
-    std::string bytes;
-};
-
-std::string Spelt(size_t size, const std::vector<Span>& spans) {
-    std::string file(size, '\0');
-    for (const Span& s : spans) file.replace(s.at, s.bytes.size(), s.bytes);
-    return file;
-}
-
-// A list file written on one system is read on the other: the same bytes
-// load as the same rows and save as the same bytes, with no line end, code
-// page or byte order of the system's in them.
-TEST_F(ListFileTest, SpeltOutFilesLoadAndSaveAlike) {
-    struct Case {
-        const char* name;
-        std::string file;
-        std::vector<std::string> calls;
-    } const cases[] = {
-        {"one record, updated",
-         Spelt(2056, {{0, "\x5C\xC9\x41\x00"}, {4, "http://127.0.0.1/a"}, {1028, "a"}, {2052, "\x01"}}),
-         {"row a | http://127.0.0.1/a | 未更新"}},
-        {"a name in code page 932, line ends in the texts",
-         Spelt(2 * 2056, {{0, "\x5C\xC9\x41\x00"},
-                          {4, "http://x/\r\n"},
-                          {1028, "\x83\x6A\x83\x85\x81\x5B\x83\x58"},  // ニュース
-                          {2056, "\x5C\xC9\x41\x00"},
-                          {2060, "http://y/?q=\x95\x5C"},  // 表
-                          {3084, "b\nc"},
-                          {4108, "\x01"}}),
-         {"row ニュース | http://x/\r\n | 未更新", "row b\nc | http://y/?q=表 | 未更新"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        CFakeHost host;
-        WriteBytes("pelkin.dat", c.file);
-        host.LoadList();
-        EXPECT_EQ(host.m_calls, c.calls);
-        host.SaveList();
-        EXPECT_EQ(ReadBytes("pelkin.dat"), c.file);
-    }
 }
 
 }  // namespace
