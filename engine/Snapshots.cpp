@@ -17,12 +17,12 @@ namespace {
 
 // Snapshots must stay in the working directory and off the list file. The
 // entry name behind a snapshot (its text before the last '.') is refused when
-// it holds a '/' ('/' is never a trail byte in code page 932, so a byte
-// search finds only real separators), when it is one of the directory's own
+// the system would read the file name as one outside the directory (a
+// folder, drive or device in it), when it is one of the directory's own
 // names "." and "..", or when its fresh snapshot would be the list file:
 // then neither of its snapshots is written.
 BOOL IsSnapshotName(LPCTSTR lpszFileName) {
-    if (std::strchr(lpszFileName, '/')) return FALSE;
+    if (!AfxIsNameInFolder(lpszFileName)) return FALSE;
     const char* pDot = std::strrchr(lpszFileName, '.');
     CString strEntry(lpszFileName, static_cast<int>(pDot ? pDot - lpszFileName : std::strlen(lpszFileName)));
     for (LPCTSTR lpszDir : {".", ".."}) {

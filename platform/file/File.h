@@ -117,3 +117,8 @@ private:
 // 0 when the file exists (mode 0) or allows the access asked for (2 write,
 // 4 read, 6 both), -1 otherwise.
 int _access(LPCTSTR lpszPath, int nMode);
+
+// TRUE when the system reads the name as a file of the working directory
+// itself: no folder separator, drive or stream in it, and no device's name
+// (the names "." and ".." are the caller's to judge).
+BOOL AfxIsNameInFolder(LPCTSTR lpszName);

@@ -1,10 +1,5 @@
-// Helpers of the fault tests: list-file records built byte by byte, and a
-// way to run a piece of the program as an ordinary user, since permissions
-// do not stop root.
+// Helpers of the fault tests: list-file records built byte by byte.
 #pragma once
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <functional>
@@ -31,26 +26,6 @@ inline std::string Field(const std::string& text) {
 inline std::string Record(const std::string& url, const std::string& name, uint32_t flag = 0,
                           uint32_t header = kHeaderWord) {
     return Le32(header) + Field(url) + Field(name) + Le32(flag);
-}
-
-// Runs the function in a child process as the user nobody (when this is
-// root) and gives its exit code; 125 when the user could not be taken on,
-// 124 when the child died of a signal or an exception.
-inline int RunAsNobody(const std::function<int()>& fn) {
-    const pid_t pid = ::fork();
-    if (pid < 0) return 124;
-    if (pid == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(125);
-        int code = 124;
-        try {
-            code = fn();
-        } catch (...) {
-        }
-        ::_exit(code);
-    }
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return 124;
-    return WEXITSTATUS(status);
 }
 
 }  // namespace faults

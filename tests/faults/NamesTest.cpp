@@ -2,12 +2,13 @@
 // of its snapshot files, so whatever it holds, the files of an entry are
 // written in the working directory or not at all, and never over the list
 // file; whatever the URL holds, nothing crashes and no local file is read.
+#include "tests/faults/NamesTest.h"
+
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,12 @@
 
 namespace {
 
+using names::kChanged;
+using names::kError;
+using names::kSame;
+using names::NameCase;
+
 const std::string kList = "the list";
-const std::string kError = "エラー";
-const std::string kSame = "未更新";
-const std::string kChanged = "更新有り";
 
 // The working directory is a folder inside the test's own, so that a file
 // written beside it or above it shows.
@@ -30,8 +33,8 @@ class NamesTest : public testfiles::WorkDirTest {
 protected:
     void SetUp() override {
         WorkDirTest::SetUp();
-        ASSERT_EQ(::mkdir("work", 0700), 0);
-        ASSERT_EQ(::chdir("work"), 0);
+        ASSERT_TRUE(std::filesystem::create_directory("work"));
+        std::filesystem::current_path("work");
         InetSetTimeouts(2000, 2000);
     }
     void TearDown() override {
@@ -39,7 +42,7 @@ protected:
         WorkDirTest::TearDown();
     }
     void Clear() {
-        for (const auto& name : List()) ::remove(name.c_str());
+        for (const auto& name : List()) std::filesystem::remove(std::filesystem::u8path(name));
         WriteBytes("pelkin.dat", kList);
     }
     // As the entry dialog and the timer would: each entry's baseline, then
@@ -61,22 +64,14 @@ protected:
     testsupport::HttpServer m_server;
 };
 
-struct NameCase {
-    const char* label;
-    std::vector<std::string> names;     // UTF-8; entry i fetches page /i
-    std::vector<std::string> statuses;  // the rows afterwards
-    std::vector<std::string> files;     // besides the list file, UTF-8
-};
-
 TEST_F(NamesTest, SnapshotsStayInTheWorkingDirectoryOrAreNotWritten) {
     const std::string longName(1023, 'n');
-    const NameCase cases[] = {
+    std::vector<NameCase> cases = {
         {"separator", {"a/b"}, {kError}, {}},
         {"parent folder", {"../out"}, {kError}, {}},
         {"absolute path", {"/tmp/zandowa-name"}, {kError}, {}},
         {"leading dash", {"-rf"}, {kSame}, {"-rf.dat", "-rf.htc"}},
         {"spaces", {" a b "}, {kSame}, {" a b .dat", " a b .htc"}},
-        {"characters other systems refuse", {"*?<>|\""}, {kSame}, {"*?<>|\".dat", "*?<>|\".htc"}},
         {"trailing dot", {"a."}, {kSame}, {"a..dat", "a..htc"}},
         {"1023 bytes, too long for a file name", {longName}, {kError}, {}},
         {"empty", {""}, {kSame}, {".dat", ".htc"}},
@@ -85,6 +80,7 @@ TEST_F(NamesTest, SnapshotsStayInTheWorkingDirectoryOrAreNotWritten) {
         // other entry's page there.
         {"same name twice", {"same", "same"}, {kChanged, kChanged}, {"same.htc"}},
     };
+    for (const NameCase& c : names::SystemNameCases()) cases.push_back(c);
     m_server.SetPage("/0", "page zero");
     m_server.SetPage("/1", "page one");
     for (const auto& c : cases) {

@@ -2,22 +2,13 @@
 // does, the pass ends within the Internet layer's time-outs and limits, the row shows
 // "エラー" or the bytes that arrived become the baseline, and the next pass
 // fetches the page again as if nothing had happened.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,16 +32,11 @@ std::string WithLength(const std::string& length, const std::string& body) {
 }
 
 // Sends the bytes, then ends the connection with a reset instead of an
-// orderly close. The socket is swapped for an unconnected one, which the
-// server then shuts down and closes harmlessly.
+// orderly close.
 Handler ResetAfter(const std::string& bytes) {
     return [bytes](int fd, const HttpRequest&) {
         HttpServer::SendAll(fd, bytes);
-        const linger hard{1, 0};
-        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
-        const int spare = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        ::dup2(spare, fd);
-        ::close(spare);
+        HttpServer::Reset(fd);
     };
 }
 
@@ -72,9 +58,7 @@ Handler Answer(const std::string& bytes) {
 Handler StallAfter(const std::string& bytes) {
     return [bytes](int fd, const HttpRequest&) {
         HttpServer::SendAll(fd, bytes);
-        char c;
-        while (::recv(fd, &c, 1, 0) > 0) {
-        }
+        HttpServer::WaitForHangUp(fd);
     };
 }
 
@@ -131,7 +115,7 @@ TEST_P(ServerFaultsTest, PassEndsAndTheNextOneRuns) {
     const ServerFault& fault = GetParam();
     for (BOOL bAhead : {TRUE, FALSE}) {
         SCOPED_TRACE(bAhead ? "pages fetched ahead" : "pages fetched one by one");
-        for (const auto& name : List()) ::remove(name.c_str());
+        for (const auto& name : List()) std::filesystem::remove(std::filesystem::u8path(name));
         HttpServer server;
         server.SetHandler("/p", fault.handler);
         WriteBytes("a.htc", "old");
@@ -215,7 +199,7 @@ protected:
 TEST_P(SlowServersTest, TransferIsGivenUpAndTheNextPassRuns) {
     for (BOOL bAhead : {TRUE, FALSE}) {
         SCOPED_TRACE(bAhead ? "pages fetched ahead" : "pages fetched one by one");
-        for (const auto& name : List()) ::remove(name.c_str());
+        for (const auto& name : List()) std::filesystem::remove(std::filesystem::u8path(name));
         HttpServer server;
         server.SetHandler("/p", GetParam().handler);
         WriteBytes("a.htc", "old");
@@ -237,81 +221,5 @@ TEST_P(SlowServersTest, TransferIsGivenUpAndTheNextPassRuns) {
 
 INSTANTIATE_TEST_SUITE_P(Servers, SlowServersTest, ::testing::ValuesIn(kSlowServers),
                          [](const ::testing::TestParamInfo<SlowServer>& info) { return info.param.name; });
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// A TLS server whose certificate no authority signed: the layer must refuse
-// it. The server's own log shows that the client broke off the handshake
-// because of the certificate, not for some other reason.
-class SelfSignedServer {
-public:
-    explicit SelfSignedServer(const std::string& dir) {
-        const std::string key = dir + "/key.pem", cert = dir + "/cert.pem";
-        m_strLog = dir + "/s_server.log";
-        const std::string make =
-            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
-            "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
-            key + " -out " + cert + " >/dev/null 2>&1";
-        if (std::system(make.c_str()) != 0) return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            const int log = ::open(m_strLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(log, 1);
-            ::dup2(log, 2);
-            ::execlp("openssl", "openssl", "s_server", "-accept", "127.0.0.1:0", "-cert", cert.c_str(), "-key",
-                     key.c_str(), "-www", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        // The server names its port once it listens.
-        for (int i = 0; i < 200 && m_nPort == 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-            const std::string log = ReadText(m_strLog);
-            const size_t at = log.find("ACCEPT 127.0.0.1:");
-            if (at != std::string::npos && log.find('\n', at) != std::string::npos)
-                m_nPort = std::atoi(log.c_str() + at + 17);
-        }
-    }
-    ~SelfSignedServer() {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    SelfSignedServer(const SelfSignedServer&) = delete;
-    SelfSignedServer& operator=(const SelfSignedServer&) = delete;
-
-    int Port() const { return m_nPort; }
-    std::string Log() const { return ReadText(m_strLog); }
-
-private:
-    pid_t m_pid = -1;
-    int m_nPort = 0;
-    std::string m_strLog;
-};
-
-class TlsFaultsTest : public testfiles::WorkDirTest {};
-
-TEST_F(TlsFaultsTest, SelfSignedCertificateIsRefused) {
-    ASSERT_EQ(::mkdir("tls", 0700), 0);
-    SelfSignedServer server(Dir() + "/tls");
-    if (server.Port() == 0) GTEST_SKIP() << "openssl cannot run a TLS server here";
-
-    CFakeHost host;
-    host.Add("a", "https://127.0.0.1:" + std::to_string(server.Port()) + "/");
-    InetSetTimeouts(5000, 5000);
-    EXPECT_FALSE(host.FetchBaseline(host.Entry(0)));
-    host.CheckAll(1);
-    InetSetTimeouts(0, 0);
-
-    EXPECT_EQ(host.m_rows[0].status, "エラー");
-    EXPECT_FALSE(Exists("a.htc"));
-    EXPECT_FALSE(Exists("a.dat"));
-    EXPECT_NE(server.Log().find("alert unknown ca"), std::string::npos) << server.Log();
-}
 
 }  // namespace

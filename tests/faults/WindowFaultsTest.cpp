@@ -16,6 +16,7 @@
 #include "platform/ui/AfxTexts.h"
 #include "platform/ui/App.h"
 #include "tests/faults/FaultUtil.h"
+#include "tests/faults/posix/RunAsNobody.h"
 #include "tests/support/MainWindowTest.h"
 
 using faults::Record;

@@ -237,4 +237,16 @@ TEST_F(FileTest, AccessTellsExistence) {
     EXPECT_EQ(_access("gone", 0), -1);
 }
 
+TEST_F(FileTest, NamesInTheFolderOnEverySystem) {
+    ExpectNamesInFolder({
+        {"pelkin.dat", TRUE},
+        {"\x95\x5C.htc", TRUE},  // 表: 0x5C is the second byte
+        {" a b .dat", TRUE},
+        {"-rf", TRUE},
+        {"a/b", FALSE},
+        {"../out", FALSE},
+        {"/tmp/out", FALSE},
+    });
+}
+
 }  // namespace

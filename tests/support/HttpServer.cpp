@@ -31,6 +31,16 @@ std::string Trim(const std::string& s) {
 // A request larger than this is not a test's request; stop reading rather than grow.
 constexpr size_t kMaxHead = 64 * 1024;
 
+// Connections a handler asked to end with a reset, of any server.
+std::mutex g_resetsMutex;
+std::set<int> g_resets;
+
+// Whether the connection was to end with a reset; forgets it.
+bool TakeReset(int fd) {
+    std::lock_guard<std::mutex> lock(g_resetsMutex);
+    return g_resets.erase(fd) > 0;
+}
+
 }  // namespace
 
 std::string HttpRequest::Header(const std::string& name) const {
@@ -75,6 +85,12 @@ bool HttpServer::SendAll(int fd, const std::string& bytes) {
         done += static_cast<size_t>(n);
     }
     return true;
+}
+
+void HttpServer::Reset(int fd) {
+    sock::ResetOnClose(fd);
+    std::lock_guard<std::mutex> lock(g_resetsMutex);
+    g_resets.insert(fd);
 }
 
 void HttpServer::WaitForHangUp(int fd) {
@@ -179,8 +195,9 @@ void HttpServer::Impl::Serve(int fd) {
                             std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
         }
     }
-    // Closing with unread input would send a reset instead of an orderly end.
-    sock::ShutdownWrite(fd);
+    // Closing with unread input would send a reset instead of an orderly end,
+    // unless the handler asked for one.
+    if (!TakeReset(fd)) sock::ShutdownWrite(fd);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_openFds.erase(fd);
     sock::Close(fd);

@@ -42,6 +42,9 @@ public:
     // Returns once the peer has hung up or the server is being destroyed,
     // throwing away what the peer sends meanwhile.
     static void WaitForHangUp(int fd);
+    // Ends the connection with a reset instead of an orderly close, as the
+    // handler returns; its last step.
+    static void Reset(int fd);
 
 private:
     struct Impl;

@@ -19,6 +19,9 @@ long Send(int fd, const char* p, size_t n);
 long Recv(int fd, char* p, size_t n);
 void ShutdownWrite(int fd);
 void ShutdownBoth(int fd);
+// Makes the close that follows end the connection with a reset instead of
+// an orderly end.
+void ResetOnClose(int fd);
 void Close(int fd);
 // Keeps a proxy named in the environment away from 127.0.0.1.
 void BypassProxyForLoopback();

@@ -234,4 +234,8 @@ void CFile::Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName) {
     }
 }
 
+// '/' is never a trail byte in code page 932, so a byte search finds only
+// real separators.
+BOOL AfxIsNameInFolder(LPCTSTR lpszName) { return lpszName && !std::strchr(lpszName, '/') ? TRUE : FALSE; }
+
 int _access(LPCTSTR lpszPath, int nMode) { return ::access(OsName(lpszPath).c_str(), nMode & 6) == 0 ? 0 : -1; }

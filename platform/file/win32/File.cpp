@@ -217,6 +217,29 @@ void CFile::Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName) {
         CFileException::ThrowOsError(::GetLastError());
 }
 
+// The system reads both slashes as separators and a colon as a drive's or a
+// stream's; a backslash that is a double-byte character's second byte is
+// none. The devices' names stand for the device with any extension ("nul.htc"
+// is NUL), whatever their case.
+BOOL AfxIsNameInFolder(LPCTSTR lpszName) {
+    if (!lpszName) return FALSE;
+    const std::string name = lpszName;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (c == '/' || c == '\\' || c == ':') return FALSE;
+        if (cp932::IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < name.size()) ++i;
+    }
+    std::string base = name.substr(0, name.find('.'));
+    while (!base.empty() && base.back() == ' ') base.pop_back();
+    for (char& c : base)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+        if (base == device) return FALSE;
+    const bool bNumbered = base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
+                           base[3] >= '1' && base[3] <= '9';
+    return bNumbered ? FALSE : TRUE;
+}
+
 int _access(LPCTSTR lpszPath, int nMode) {
     const DWORD nAttributes = ::GetFileAttributesW(OsName(lpszPath).c_str());
     if (nAttributes == INVALID_FILE_ATTRIBUTES) return -1;

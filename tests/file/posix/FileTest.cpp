@@ -76,4 +76,10 @@ TEST_F(FileTest, FailedReplaceLeavesTheFileAsItWas) {
     EXPECT_EQ(List(), std::vector<std::string>{"list"});
 }
 
+// Only '/' separates; what other systems read as drives, streams and devices
+// are names like any other.
+TEST_F(FileTest, NamesInTheFolderOnPosix) {
+    ExpectNamesInFolder({{"a\\b", TRUE}, {"c:out", TRUE}, {"nul", TRUE}, {"CON.txt", TRUE}});
+}
+
 }  // namespace

@@ -83,4 +83,25 @@ TEST_F(FileTest, MissingFolderIsABadPath) {
     EXPECT_EQ(std::string(error.m_strFileName), InDir("no\\such\\dir"));
 }
 
+TEST_F(FileTest, NamesInTheFolderOnWindows) {
+    ExpectNamesInFolder({
+        {"a\\b", FALSE},
+        {"..\\out", FALSE},
+        {"\x95\x5C\\x", FALSE},  // 表 then a separator
+        {"c:out", FALSE},
+        {"a:stream", FALSE},
+        {"nul", FALSE},
+        {"NUL.htc", FALSE},
+        {"Con .dat", FALSE},
+        {"aux", FALSE},
+        {"prn.x.y", FALSE},
+        {"com1.dat", FALSE},
+        {"LPT9", FALSE},
+        {"com0", TRUE},
+        {"com10", TRUE},
+        {"nullable.dat", TRUE},
+        {"console", TRUE},
+    });
+}
+
 }  // namespace

@@ -67,6 +67,10 @@ long Recv(int fd, char* p, size_t n) {
 
 void ShutdownWrite(int fd) { ::shutdown(fd, SHUT_WR); }
 void ShutdownBoth(int fd) { ::shutdown(fd, SHUT_RDWR); }
+void ResetOnClose(int fd) {
+    const linger hard{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+}
 void Close(int fd) { ::close(fd); }
 
 void BypassProxyForLoopback() {

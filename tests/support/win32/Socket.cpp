@@ -76,6 +76,10 @@ void ShutdownBoth(int fd) {
     ::shutdown(S(fd), SD_BOTH);
     CancelIoEx(reinterpret_cast<HANDLE>(S(fd)), nullptr);
 }
+void ResetOnClose(int fd) {
+    const linger hard{1, 0};
+    ::setsockopt(S(fd), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&hard), sizeof hard);
+}
 void Close(int fd) { ::closesocket(S(fd)); }
 
 void BypassProxyForLoopback() {

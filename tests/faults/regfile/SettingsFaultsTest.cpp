@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/IntervalSetting.h"
-#include "tests/faults/FaultUtil.h"
+#include "tests/faults/posix/RunAsNobody.h"
 #include "tests/registry/regfile/StoreFixture.h"
 
 namespace {
