@@ -7,6 +7,16 @@
 #include "platform/base/CodePage.h"
 #include "platform/ui/win32/Win32.h"
 
+namespace {
+
+// The control's own handling, past the layer's routing of its messages
+// (which would come back to these functions).
+LRESULT Call(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return CallWindowProcW(ui::SuperProc(hWnd), hWnd, message, wParam, lParam);
+}
+
+}  // namespace
+
 // ---- CEdit ----
 
 namespace {
@@ -53,7 +63,7 @@ void CEdit::LimitText(int nChars) {
         SetPropW(m_hWnd, L"ZandowaEditSuper", reinterpret_cast<HANDLE>(super));
     }
     SetPropW(m_hWnd, kByteLimit, reinterpret_cast<HANDLE>(static_cast<uintptr_t>(nChars > 0 ? nChars : 0)));
-    SendMessageW(m_hWnd, EM_LIMITTEXT, 0, 0);
+    Call(m_hWnd, EM_LIMITTEXT, 0, 0);
 }
 
 UINT CEdit::GetLimitText() const {
@@ -63,7 +73,7 @@ UINT CEdit::GetLimitText() const {
 }
 
 void CEdit::SetSel(int nStartChar, int nEndChar) {
-    if (::IsWindow(m_hWnd)) SendMessageW(m_hWnd, EM_SETSEL, static_cast<WPARAM>(nStartChar), nEndChar);
+    if (::IsWindow(m_hWnd)) Call(m_hWnd, EM_SETSEL, static_cast<WPARAM>(nStartChar), nEndChar);
 }
 
 // ---- CListCtrl ----
@@ -77,18 +87,18 @@ int CListCtrl::InsertColumn(int nCol, const LVCOLUMN* pColumn) {
     col.cx = (pColumn->mask & LVCF_WIDTH) ? pColumn->cx : 0;
     col.iSubItem = (pColumn->mask & LVCF_SUBITEM) ? pColumn->iSubItem : nCol;
     col.pszText = heading.data();
-    return static_cast<int>(SendMessageW(m_hWnd, LVM_INSERTCOLUMNW, static_cast<WPARAM>(nCol),
+    return static_cast<int>(Call(m_hWnd, LVM_INSERTCOLUMNW, static_cast<WPARAM>(nCol),
                                          reinterpret_cast<LPARAM>(&col)));
 }
 
 int CListCtrl::GetColumnWidth(int nCol) const {
-    return ::IsWindow(m_hWnd) ? static_cast<int>(SendMessageW(m_hWnd, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(nCol), 0))
+    return ::IsWindow(m_hWnd) ? static_cast<int>(Call(m_hWnd, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(nCol), 0))
                               : 0;
 }
 
 BOOL CListCtrl::SetColumnWidth(int nCol, int cx) {
     return ::IsWindow(m_hWnd) &&
-           SendMessageW(m_hWnd, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(nCol), MAKELPARAM(cx, 0)) != 0;
+           Call(m_hWnd, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(nCol), MAKELPARAM(cx, 0)) != 0;
 }
 
 BOOL CListCtrl::GetColumn(int nCol, LVCOLUMN* pColumn) const {
@@ -98,7 +108,7 @@ BOOL CListCtrl::GetColumn(int nCol, LVCOLUMN* pColumn) const {
     col.mask = LVCF_WIDTH | LVCF_TEXT;
     col.pszText = heading;
     col.cchTextMax = 260;
-    if (!SendMessageW(m_hWnd, LVM_GETCOLUMNW, static_cast<WPARAM>(nCol), reinterpret_cast<LPARAM>(&col))) return FALSE;
+    if (!Call(m_hWnd, LVM_GETCOLUMNW, static_cast<WPARAM>(nCol), reinterpret_cast<LPARAM>(&col))) return FALSE;
     if (pColumn->mask & LVCF_WIDTH) pColumn->cx = col.cx;
     if ((pColumn->mask & LVCF_TEXT) && pColumn->pszText && pColumn->cchTextMax > 0) {
         CString text = ui::FromWide(heading);
@@ -119,17 +129,17 @@ int CListCtrl::InsertItem(const LVITEM* pItem) {
     item.lParam = (pItem->mask & LVIF_PARAM) ? pItem->lParam : 0;
     item.state = pItem->state;
     item.stateMask = (pItem->mask & LVIF_STATE) ? pItem->stateMask : 0;
-    return static_cast<int>(SendMessageW(m_hWnd, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+    return static_cast<int>(Call(m_hWnd, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
 }
 
 BOOL CListCtrl::DeleteItem(int nItem) {
-    return ::IsWindow(m_hWnd) && SendMessageW(m_hWnd, LVM_DELETEITEM, static_cast<WPARAM>(nItem), 0) != 0;
+    return ::IsWindow(m_hWnd) && Call(m_hWnd, LVM_DELETEITEM, static_cast<WPARAM>(nItem), 0) != 0;
 }
 
-BOOL CListCtrl::DeleteAllItems() { return ::IsWindow(m_hWnd) && SendMessageW(m_hWnd, LVM_DELETEALLITEMS, 0, 0) != 0; }
+BOOL CListCtrl::DeleteAllItems() { return ::IsWindow(m_hWnd) && Call(m_hWnd, LVM_DELETEALLITEMS, 0, 0) != 0; }
 
 int CListCtrl::GetItemCount() const {
-    return ::IsWindow(m_hWnd) ? static_cast<int>(SendMessageW(m_hWnd, LVM_GETITEMCOUNT, 0, 0)) : 0;
+    return ::IsWindow(m_hWnd) ? static_cast<int>(Call(m_hWnd, LVM_GETITEMCOUNT, 0, 0)) : 0;
 }
 
 BOOL CListCtrl::SetItemText(int nItem, int nSubItem, LPCTSTR lpszText) {
@@ -138,7 +148,7 @@ BOOL CListCtrl::SetItemText(int nItem, int nSubItem, LPCTSTR lpszText) {
     LVITEMW item = {};
     item.iSubItem = nSubItem;
     item.pszText = text.data();
-    return SendMessageW(m_hWnd, LVM_SETITEMTEXTW, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&item)) != 0;
+    return Call(m_hWnd, LVM_SETITEMTEXTW, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&item)) != 0;
 }
 
 CString CListCtrl::GetItemText(int nItem, int nSubItem) const {
@@ -150,7 +160,7 @@ CString CListCtrl::GetItemText(int nItem, int nSubItem) const {
         item.pszText = text.data();
         item.cchTextMax = static_cast<int>(text.size());
         int n = static_cast<int>(
-            SendMessageW(m_hWnd, LVM_GETITEMTEXTW, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&item)));
+            Call(m_hWnd, LVM_GETITEMTEXTW, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&item)));
         if (n < static_cast<int>(text.size()) - 1) return ui::FromWide(text.c_str(), n);
         text.resize(text.size() * 2);
     }
@@ -161,12 +171,12 @@ LPARAM CListCtrl::GetItemData(int nItem) const {
     LVITEMW item = {};
     item.mask = LVIF_PARAM;
     item.iItem = nItem;
-    return SendMessageW(m_hWnd, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)) ? item.lParam : 0;
+    return Call(m_hWnd, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)) ? item.lParam : 0;
 }
 
 UINT CListCtrl::GetItemState(int nItem, UINT nMask) const {
     if (!::IsWindow(m_hWnd)) return 0;
-    return static_cast<UINT>(SendMessageW(m_hWnd, LVM_GETITEMSTATE, static_cast<WPARAM>(nItem), nMask));
+    return static_cast<UINT>(Call(m_hWnd, LVM_GETITEMSTATE, static_cast<WPARAM>(nItem), nMask));
 }
 
 BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
@@ -174,34 +184,34 @@ BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
     LVITEMW item = {};
     item.state = nState;
     item.stateMask = nMask;
-    return SendMessageW(m_hWnd, LVM_SETITEMSTATE, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&item)) != 0;
+    return Call(m_hWnd, LVM_SETITEMSTATE, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&item)) != 0;
 }
 
 UINT CListCtrl::GetSelectedCount() const {
-    return ::IsWindow(m_hWnd) ? static_cast<UINT>(SendMessageW(m_hWnd, LVM_GETSELECTEDCOUNT, 0, 0)) : 0;
+    return ::IsWindow(m_hWnd) ? static_cast<UINT>(Call(m_hWnd, LVM_GETSELECTEDCOUNT, 0, 0)) : 0;
 }
 
 int CListCtrl::GetNextItem(int nItem, int nFlags) const {
     if (!::IsWindow(m_hWnd)) return -1;
-    return static_cast<int>(SendMessageW(m_hWnd, LVM_GETNEXTITEM, static_cast<WPARAM>(nItem), MAKELPARAM(nFlags, 0)));
+    return static_cast<int>(Call(m_hWnd, LVM_GETNEXTITEM, static_cast<WPARAM>(nItem), MAKELPARAM(nFlags, 0)));
 }
 
 int CListCtrl::GetScrollPos(int nBar) const {
     if (!::IsWindow(m_hWnd)) return 0;
-    if (nBar == SB_VERT) return static_cast<int>(SendMessageW(m_hWnd, LVM_GETTOPINDEX, 0, 0));
+    if (nBar == SB_VERT) return static_cast<int>(Call(m_hWnd, LVM_GETTOPINDEX, 0, 0));
     return ::GetScrollPos(m_hWnd, SB_HORZ);
 }
 
 BOOL CListCtrl::Scroll(CSize size) {
-    return ::IsWindow(m_hWnd) && SendMessageW(m_hWnd, LVM_SCROLL, static_cast<WPARAM>(size.cx), size.cy) != 0;
+    return ::IsWindow(m_hWnd) && Call(m_hWnd, LVM_SCROLL, static_cast<WPARAM>(size.cx), size.cy) != 0;
 }
 
 BOOL CListCtrl::GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const {
     if (!::IsWindow(m_hWnd) || !lpRect || nCode != LVIR_BOUNDS || nItem < 0 || nItem >= GetItemCount()) return FALSE;
     lpRect->left = LVIR_BOUNDS;
-    return SendMessageW(m_hWnd, LVM_GETITEMRECT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(lpRect)) != 0;
+    return Call(m_hWnd, LVM_GETITEMRECT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(lpRect)) != 0;
 }
 
 int CListCtrl::GetCountPerPage() const {
-    return ::IsWindow(m_hWnd) ? static_cast<int>(SendMessageW(m_hWnd, LVM_GETCOUNTPERPAGE, 0, 0)) : 0;
+    return ::IsWindow(m_hWnd) ? static_cast<int>(Call(m_hWnd, LVM_GETCOUNTPERPAGE, 0, 0)) : 0;
 }
