@@ -24,13 +24,6 @@ HWND MenuOwner() {
     return hWnd;
 }
 
-// Keys go to the dialog that holds the focus window first: Tab, Enter, Esc
-// and the arrows move and press as the dialog manager does.
-bool TranslateDialogKeys(MSG& msg) {
-    HWND hRoot = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-    return hRoot && ui::IsLayerDialog(hRoot) && IsDialogMessageW(hRoot, &msg);
-}
-
 class CRealModalPresenter : public IModalPresenter {
 public:
     INT_PTR RunDialog(CDialog& dlg) override {
@@ -44,7 +37,7 @@ public:
                 break;
             }
             if (got < 0) break;
-            if (TranslateDialogKeys(msg)) continue;
+            if (ui::PreTranslateMessage(msg)) continue;
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
@@ -85,6 +78,24 @@ BOOL CALLBACK CloseMessageBox(HWND hWnd, LPARAM) {
 }
 
 }  // namespace
+
+bool ui::PreTranslateMessage(MSG& msg) {
+    HWND hRoot = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+    if (!hRoot) return false;
+    // Alt+Space: the system's dialog manager would take it for a mnemonic.
+    if (msg.message == WM_SYSKEYDOWN && msg.wParam == VK_SPACE && (msg.lParam & (1 << 29))) {
+        CWnd* pRoot = CWnd::FromHandle(hRoot);
+        if (!pRoot) return false;
+        RECT rc;
+        GetWindowRect(hRoot, &rc);
+        TrackSystemMenu(pRoot, rc.left, rc.top + GetSystemMetrics(SM_CYCAPTION));
+        // The key's character is not wanted any more.
+        MSG chr;
+        PeekMessageW(&chr, msg.hwnd, WM_SYSCHAR, WM_SYSCHAR, PM_REMOVE);
+        return true;
+    }
+    return IsLayerDialog(hRoot) && IsDialogMessageW(hRoot, &msg);
+}
 
 IModalPresenter& ui::SystemModalPresenter() {
     static CRealModalPresenter presenter;

@@ -45,6 +45,12 @@ INT_PTR CALLBACK DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
 // them their keyboard navigation.
 bool IsLayerDialog(HWND hWnd);
 
+// What the layer's message loops do with a message before the window gets
+// it: Alt+Space opens the system menu of the window it was typed in, and a
+// dialog's keys move and press as the dialog manager does. TRUE when the
+// message was used up.
+bool PreTranslateMessage(MSG& msg);
+
 // Opens the window's system menu at a screen position and sends the chosen
 // item as WM_SYSCOMMAND.
 void TrackSystemMenu(CWnd* pWnd, int x, int y);

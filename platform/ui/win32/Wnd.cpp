@@ -117,6 +117,15 @@ LRESULT CALLBACK LayerWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
                 // F1: the help command, wherever the focus is in the window.
                 AfxCallWndProc(pWnd, WM_COMMAND, MAKEWPARAM(ID_HELP, 0), 0);
                 return TRUE;
+            case WM_SYSCOMMAND:
+                // Alt+Space: the layer's own showing of the system menu.
+                if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == ' ') {
+                    RECT rc;
+                    GetWindowRect(hWnd, &rc);
+                    ui::TrackSystemMenu(pWnd, rc.left, rc.top + GetSystemMetrics(SM_CYCAPTION));
+                    return 0;
+                }
+                break;
             case WM_CONTEXTMENU:
                 if (reinterpret_cast<HWND>(wParam) == hWnd && lParam != -1) {
                     ui::TrackSystemMenu(pWnd, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
@@ -274,14 +283,21 @@ CWnd* CWnd::GetWindow(UINT nCmd) const {
 
 CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const {
     if (!::IsWindow(m_hWnd)) return nullptr;
-    HWND hFrom = pWndCtl && ::IsWindow(pWndCtl->m_hWnd) && ::IsChild(m_hWnd, pWndCtl->m_hWnd) ? pWndCtl->m_hWnd : nullptr;
-    HWND h = ::GetNextDlgTabItem(m_hWnd, hFrom, bPrevious);
-    if (!h || h == m_hWnd) return nullptr;
-    // The system answers the control itself when it is the only tab stop,
-    // or the first control when there is none.
-    if (!(GetWindowLongPtrW(h, GWL_STYLE) & WS_TABSTOP) || !::IsWindowEnabled(h) || !::IsWindowVisible(h))
-        return nullptr;
-    return FromHandle(h);
+    // The dialog's controls in creation order, and where the search starts.
+    std::vector<HWND> controls;
+    for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) controls.push_back(h);
+    if (bPrevious) std::reverse(controls.begin(), controls.end());
+    if (controls.empty()) return nullptr;
+    size_t from = controls.size() - 1;  // from none: the first is next
+    for (size_t i = 0; pWndCtl && i < controls.size(); ++i)
+        if (controls[i] == pWndCtl->m_hWnd) from = i;
+    for (size_t n = 1; n <= controls.size(); ++n) {
+        HWND h = controls[(from + n) % controls.size()];
+        LONG_PTR style = GetWindowLongPtrW(h, GWL_STYLE);
+        if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED))
+            return FromHandle(h);
+    }
+    return nullptr;
 }
 
 void CWnd::SetFocus() {

@@ -36,8 +36,7 @@ HWND Target(HWND hWnd, POINT& pt) {
 void Pump() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        HWND hRoot = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-        if (hRoot && ui::IsLayerDialog(hRoot) && IsDialogMessageW(hRoot, &msg)) continue;
+        if (ui::PreTranslateMessage(msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
