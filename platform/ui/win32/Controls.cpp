@@ -87,18 +87,15 @@ int CListCtrl::InsertColumn(int nCol, const LVCOLUMN* pColumn) {
     col.cx = (pColumn->mask & LVCF_WIDTH) ? pColumn->cx : 0;
     col.iSubItem = (pColumn->mask & LVCF_SUBITEM) ? pColumn->iSubItem : nCol;
     col.pszText = heading.data();
-    return static_cast<int>(Call(m_hWnd, LVM_INSERTCOLUMNW, static_cast<WPARAM>(nCol),
-                                         reinterpret_cast<LPARAM>(&col)));
+    return static_cast<int>(Call(m_hWnd, LVM_INSERTCOLUMNW, static_cast<WPARAM>(nCol), reinterpret_cast<LPARAM>(&col)));
 }
 
 int CListCtrl::GetColumnWidth(int nCol) const {
-    return ::IsWindow(m_hWnd) ? static_cast<int>(Call(m_hWnd, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(nCol), 0))
-                              : 0;
+    return ::IsWindow(m_hWnd) ? static_cast<int>(Call(m_hWnd, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(nCol), 0)) : 0;
 }
 
 BOOL CListCtrl::SetColumnWidth(int nCol, int cx) {
-    return ::IsWindow(m_hWnd) &&
-           Call(m_hWnd, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(nCol), MAKELPARAM(cx, 0)) != 0;
+    return ::IsWindow(m_hWnd) && Call(m_hWnd, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(nCol), MAKELPARAM(cx, 0)) != 0;
 }
 
 BOOL CListCtrl::GetColumn(int nCol, LVCOLUMN* pColumn) const {

@@ -117,8 +117,8 @@ void Center(HWND hDlg, HWND hOwner) {
     if (hOwner) GetWindowRect(hOwner, &rcOwner);
     RECT rc;
     GetWindowRect(hDlg, &rc);
-    POINT pt = ui::CenterDialog(rc.right - rc.left, rc.bottom - rc.top, hOwner ? &rcOwner : nullptr, bOwnerShown,
-                                mi.rcWork);
+    POINT pt =
+        ui::CenterDialog(rc.right - rc.left, rc.bottom - rc.top, hOwner ? &rcOwner : nullptr, bOwnerShown, mi.rcWork);
     SetWindowPos(hDlg, nullptr, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -146,8 +146,8 @@ BOOL CDialog::CreateModalWindow() {
     // The owner is the parent's window, or the main window for a dialog
     // without a parent; it is disabled while the dialog runs.
     CWnd* pOwner = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
-    HWND hOwner = pOwner && pOwner != this && ::IsWindow(pOwner->m_hWnd) ? GetAncestor(pOwner->m_hWnd, GA_ROOT)
-                                                                         : nullptr;
+    HWND hOwner =
+        pOwner && pOwner != this && ::IsWindow(pOwner->m_hWnd) ? GetAncestor(pOwner->m_hWnd, GA_ROOT) : nullptr;
     m_hWndOwner = nullptr;
     if (hOwner && ::IsWindowEnabled(hOwner)) {
         CWnd::FromHandle(hOwner)->EnableWindow(FALSE);

@@ -19,8 +19,8 @@ bool s_bEnding = false;
 
 // The window that owns popup menus shown for no window of the program's.
 HWND MenuOwner() {
-    static HWND hWnd = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, ui::Instance(),
-                                       nullptr);
+    static HWND hWnd =
+        CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, ui::Instance(), nullptr);
     return hWnd;
 }
 
@@ -61,8 +61,8 @@ public:
         if (s_bEnding || !hMenu) return 0;
         HWND hOwner = pOwner && ::IsWindow(pOwner->m_hWnd) ? GetAncestor(pOwner->m_hWnd, GA_ROOT) : MenuOwner();
         ++s_nMenus;
-        UINT nID = static_cast<UINT>(
-            TrackPopupMenuEx(hMenu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY, x, y, hOwner, nullptr));
+        UINT nID = static_cast<UINT>(TrackPopupMenuEx(
+            hMenu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY, x, y, hOwner, nullptr));
         --s_nMenus;
         // Lets the menu's own window go away before the command runs.
         PostMessageW(hOwner, WM_NULL, 0, 0);
@@ -111,8 +111,7 @@ void AfxEndSession() {
     // the system may end the process once the session's end is answered.
     // Each loop ends when it next looks.
     for (size_t i = s_dialogs.size(); i-- > 0;)
-        if (!s_dialogs[i]->IsModalEnded())
-            s_dialogs[i]->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        if (!s_dialogs[i]->IsModalEnded()) s_dialogs[i]->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     if (s_dialogs.empty()) {
         // No dialog runs: the main window (if any) gets its command here.
         if (CWnd* pMain = AfxGetMainWnd()) pMain->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);

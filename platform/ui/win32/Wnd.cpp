@@ -294,8 +294,7 @@ CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const {
     for (size_t n = 1; n <= controls.size(); ++n) {
         HWND h = controls[(from + n) % controls.size()];
         LONG_PTR style = GetWindowLongPtrW(h, GWL_STYLE);
-        if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED))
-            return FromHandle(h);
+        if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED)) return FromHandle(h);
     }
     return nullptr;
 }

@@ -2,9 +2,7 @@
 // as the program has them.
 #include <gtest/gtest.h>
 
-#include "platform/base/Types.h"
-
-#include <commctrl.h>
+#include "platform/ui/WinDef.h"
 
 int main(int argc, char** argv) {
     INITCOMMONCONTROLSEX icc = {};

@@ -45,8 +45,7 @@ Image Snapshot(CWnd& wnd) {
     RECT rc;
     ::GetClientRect(h, &rc);
     return Capture(rc.right, rc.bottom, [h](HDC dc) {
-        SendMessageW(h, WM_PRINT, reinterpret_cast<WPARAM>(dc),
-                     PRF_CLIENT | PRF_CHILDREN | PRF_ERASEBKGND | PRF_OWNED);
+        SendMessageW(h, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_CHILDREN | PRF_ERASEBKGND | PRF_OWNED);
     });
 }
 

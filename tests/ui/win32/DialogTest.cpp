@@ -141,7 +141,6 @@ TEST(Win32Dialogs, UpDownHasTheSystemsDefaultRangeAndSitsAtItsBuddysRightEdge) {
     EXPECT_EQ(editPlace.left, buddy.left);
     EXPECT_EQ(spinPlace.top, buddy.top);
     EXPECT_EQ(spinPlace.bottom, buddy.bottom);
-
 }
 
 class CSysMenuOwner : public CWnd {
