@@ -42,13 +42,13 @@ void WorkDirTest::TearDown() {
 std::string WorkDirTest::InDir(const std::string& name) const { return (fs::path(m_dir) / name).string(); }
 
 void WorkDirTest::WriteBytes(const std::string& name, const std::string& bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    std::ofstream out(fs::u8path(name), std::ios::binary | std::ios::trunc);
     out << bytes;
     ASSERT_TRUE(out.good()) << name;
 }
 
 std::string WorkDirTest::ReadBytes(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
+    std::ifstream in(fs::u8path(name), std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
@@ -56,13 +56,14 @@ std::string WorkDirTest::ReadBytes(const std::string& name) {
 
 bool WorkDirTest::Exists(const std::string& name) {
     std::error_code error;
-    return fs::exists(fs::symlink_status(name, error));
+    return fs::exists(fs::symlink_status(fs::u8path(name), error));
 }
 
 std::vector<std::string> WorkDirTest::List(const std::string& dir) {
     std::vector<std::string> names;
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(dir, error)) names.push_back(entry.path().filename().u8string());
+    for (const auto& entry : fs::directory_iterator(fs::u8path(dir), error))
+        names.push_back(entry.path().filename().u8string());
     std::sort(names.begin(), names.end());
     return names;
 }

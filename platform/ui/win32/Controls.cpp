@@ -22,34 +22,74 @@ LRESULT Call(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
 namespace {
 
 const wchar_t kByteLimit[] = L"ZandowaByteLimit";
+const wchar_t kEditSuper[] = L"ZandowaEditSuper";
+
+size_t Bytes(const std::wstring& s) { return cp932::FromUtf16(std::u16string(s.begin(), s.end())).size(); }
+
+std::wstring TextOf(HWND hWnd) {
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hWnd)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(hWnd, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+std::wstring ClipboardText(HWND hWnd) {
+    std::wstring text;
+    if (!OpenClipboard(hWnd)) return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (auto* p = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = p;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+// The longest start of the text that takes at most nRoom bytes, never half
+// of a character; a single-line box takes the first line only.
+std::wstring Fit(const std::wstring& text, size_t nRoom) {
+    std::wstring out;
+    size_t used = 0;
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] == L'\r' || text[i] == L'\n') break;
+        size_t n = (IS_HIGH_SURROGATE(text[i]) && i + 1 < text.size()) ? 2 : 1;
+        std::wstring ch = text.substr(i, n);
+        size_t bytes = Bytes(ch);
+        if (used + bytes > nRoom) break;
+        out += ch;
+        used += bytes;
+        i += n;
+    }
+    return out;
+}
 
 // The edit box's procedure while it has a limit in bytes: a typed character
-// or a paste that would leave more code page 932 bytes than the limit is
-// refused (the system's own limit counts characters).
+// that would leave more code page 932 bytes than the limit is refused, and
+// a paste is cut to what fits (the system's own limit counts characters).
 LRESULT CALLBACK LimitedEditProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto super = reinterpret_cast<WNDPROC>(GetPropW(hWnd, L"ZandowaEditSuper"));
-    auto limit = reinterpret_cast<uintptr_t>(GetPropW(hWnd, kByteLimit));
+    auto super = reinterpret_cast<WNDPROC>(GetPropW(hWnd, kEditSuper));
+    auto limit = static_cast<size_t>(reinterpret_cast<uintptr_t>(GetPropW(hWnd, kByteLimit)));
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(super));
-        RemovePropW(hWnd, L"ZandowaEditSuper");
+        RemovePropW(hWnd, kEditSuper);
         RemovePropW(hWnd, kByteLimit);
         return CallWindowProcW(super, hWnd, message, wParam, lParam);
     }
-    if (limit && (message == WM_CHAR || message == WM_PASTE)) {
-        std::wstring before(static_cast<size_t>(GetWindowTextLengthW(hWnd)) + 1, L'\0');
-        before.resize(static_cast<size_t>(GetWindowTextW(hWnd, before.data(), static_cast<int>(before.size()))));
+    bool bTyped = message == WM_CHAR && wParam >= 0x20 && wParam != 0x7F;
+    if (limit && (bTyped || message == WM_PASTE)) {
+        std::wstring text = TextOf(hWnd);
         DWORD start = 0, end = 0;
         CallWindowProcW(super, hWnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-        LRESULT r = CallWindowProcW(super, hWnd, message, wParam, lParam);
-        std::wstring after(static_cast<size_t>(GetWindowTextLengthW(hWnd)) + 1, L'\0');
-        after.resize(static_cast<size_t>(GetWindowTextW(hWnd, after.data(), static_cast<int>(after.size()))));
-        std::u16string u16(after.begin(), after.end());
-        if (after != before && cp932::FromUtf16(u16).size() > limit) {
-            SetWindowTextW(hWnd, before.c_str());
-            CallWindowProcW(super, hWnd, EM_SETSEL, start, end);
-            MessageBeep(MB_OK);
-        }
-        return r;
+        start = std::min<DWORD>(start, static_cast<DWORD>(text.size()));
+        end = std::min<DWORD>(std::max(start, end), static_cast<DWORD>(text.size()));
+        size_t kept = Bytes(text.substr(0, start)) + Bytes(text.substr(end));
+        size_t room = kept < limit ? limit - kept : 0;
+        std::wstring inserted = bTyped ? std::wstring(1, static_cast<wchar_t>(wParam)) : ClipboardText(hWnd);
+        std::wstring fits = Fit(inserted, room);
+        if (bTyped && fits.size() == inserted.size()) return CallWindowProcW(super, hWnd, message, wParam, lParam);
+        if (!fits.empty()) CallWindowProcW(super, hWnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(fits.c_str()));
+        if (fits.size() < inserted.size()) MessageBeep(MB_OK);
+        return 0;
     }
     return CallWindowProcW(super, hWnd, message, wParam, lParam);
 }
@@ -58,9 +98,9 @@ LRESULT CALLBACK LimitedEditProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
 
 void CEdit::LimitText(int nChars) {
     if (!::IsWindow(m_hWnd)) return;
-    if (!GetPropW(m_hWnd, L"ZandowaEditSuper")) {
+    if (!GetPropW(m_hWnd, kEditSuper)) {
         LONG_PTR super = SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LimitedEditProc));
-        SetPropW(m_hWnd, L"ZandowaEditSuper", reinterpret_cast<HANDLE>(super));
+        SetPropW(m_hWnd, kEditSuper, reinterpret_cast<HANDLE>(super));
     }
     SetPropW(m_hWnd, kByteLimit, reinterpret_cast<HANDLE>(static_cast<uintptr_t>(nChars > 0 ? nChars : 0)));
     Call(m_hWnd, EM_LIMITTEXT, 0, 0);

@@ -71,6 +71,12 @@ int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat) {
     if (!m_hDC || !lpszString || !lpRect) return 0;
     CString text = nCount < 0 ? CString(lpszString) : CString(lpszString, nCount);
     std::wstring wide = ui::ToWide(text);
+    // A lone prefix mark at the end marks nothing and shows nothing.
+    if (!(nFormat & DT_NOPREFIX)) {
+        size_t marks = 0;
+        while (marks < wide.size() && wide[wide.size() - 1 - marks] == L'&') ++marks;
+        if (marks % 2) wide.pop_back();
+    }
     return DrawTextW(m_hDC, wide.c_str(), static_cast<int>(wide.size()), lpRect, nFormat);
 }
 
