@@ -94,6 +94,17 @@ bool ui::PreTranslateMessage(MSG& msg) {
         PeekMessageW(&chr, msg.hwnd, WM_SYSCHAR, WM_SYSCHAR, PM_REMOVE);
         return true;
     }
+    // Ctrl+A selects the whole text of an edit box, as edit boxes on the
+    // other systems do.
+    if (msg.message == WM_KEYDOWN && msg.wParam == 'A' && GetKeyState(VK_CONTROL) < 0 &&
+        GetKeyState(VK_MENU) >= 0) {
+        wchar_t cls[16] = L"";
+        GetClassNameW(msg.hwnd, cls, 16);
+        if (lstrcmpiW(cls, L"Edit") == 0) {
+            SendMessageW(msg.hwnd, EM_SETSEL, 0, -1);
+            return true;
+        }
+    }
     return IsLayerDialog(hRoot) && IsDialogMessageW(hRoot, &msg);
 }
 

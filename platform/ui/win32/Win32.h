@@ -46,9 +46,9 @@ INT_PTR CALLBACK DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
 bool IsLayerDialog(HWND hWnd);
 
 // What the layer's message loops do with a message before the window gets
-// it: Alt+Space opens the system menu of the window it was typed in, and a
-// dialog's keys move and press as the dialog manager does. TRUE when the
-// message was used up.
+// it: Alt+Space opens the system menu of the window it was typed in, Ctrl+A
+// selects an edit box's text, and a dialog's keys move and press as the
+// dialog manager does. TRUE when the message was used up.
 bool PreTranslateMessage(MSG& msg);
 
 // Opens the window's system menu at a screen position and sends the chosen

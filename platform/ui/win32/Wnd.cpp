@@ -304,10 +304,7 @@ void CWnd::SetFocus() {
 }
 
 CWnd* CWnd::GetFocus() {
-    // The focus may be on a part of a control that is a window of its own
-    // (the edit box of a list's heading): the nearest window the layer made.
-    HWND h = ::GetFocus();
-    return FromHandle(h);
+    return FromHandle(::GetFocus());
 }
 
 void CWnd::Invalidate(BOOL bErase) { InvalidateRect(m_hWnd, nullptr, bErase); }
