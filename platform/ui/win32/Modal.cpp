@@ -96,8 +96,7 @@ bool ui::PreTranslateMessage(MSG& msg) {
     }
     // Ctrl+A selects the whole text of an edit box, as edit boxes on the
     // other systems do.
-    if (msg.message == WM_KEYDOWN && msg.wParam == 'A' && GetKeyState(VK_CONTROL) < 0 &&
-        GetKeyState(VK_MENU) >= 0) {
+    if (msg.message == WM_KEYDOWN && msg.wParam == 'A' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
         wchar_t cls[16] = L"";
         GetClassNameW(msg.hwnd, cls, 16);
         if (lstrcmpiW(cls, L"Edit") == 0) {

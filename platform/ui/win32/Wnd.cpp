@@ -94,6 +94,18 @@ void ForgetDeadWindows() {
 
 bool IsChildWindow(HWND hWnd) { return (GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_CHILD) != 0; }
 
+// A press of a mouse button on a report list where it has no row: the
+// layer's list keeps its selection there (the system's own would clear it).
+bool IsPressBesideTheRows(HWND hWnd, UINT message, LPARAM lParam) {
+    if (message != WM_LBUTTONDOWN && message != WM_RBUTTONDOWN) return false;
+    wchar_t cls[32] = L"";
+    GetClassNameW(hWnd, cls, 32);
+    if (std::wstring(cls) != WC_LISTVIEWW) return false;
+    LVHITTESTINFO hit = {};
+    hit.pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    return CallWindowProcW(ui::SuperProc(hWnd), hWnd, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)) < 0;
+}
+
 LRESULT CALLBACK LayerWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto it = Bindings().find(hWnd);
     if (it == Bindings().end()) return DefWindowProcW(hWnd, message, wParam, lParam);
@@ -108,6 +120,10 @@ LRESULT CALLBACK LayerWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
         return r;
     }
     if (!pWnd) return CallWindowProcW(super, hWnd, message, wParam, lParam);
+    if (IsPressBesideTheRows(hWnd, message, lParam)) {
+        ::SetFocus(hWnd);
+        return 0;
+    }
     if (!IsChildWindow(hWnd)) {
         switch (message) {
             case WM_ENDSESSION:
@@ -303,9 +319,7 @@ void CWnd::SetFocus() {
     if (::IsWindow(m_hWnd)) ::SetFocus(m_hWnd);
 }
 
-CWnd* CWnd::GetFocus() {
-    return FromHandle(::GetFocus());
-}
+CWnd* CWnd::GetFocus() { return FromHandle(::GetFocus()); }
 
 void CWnd::Invalidate(BOOL bErase) { InvalidateRect(m_hWnd, nullptr, bErase); }
 
