@@ -8,22 +8,6 @@
 #include "platform/ui/Styles.h"
 #include "platform/ui/Wnd.h"
 
-// Background modes.
-#define TRANSPARENT 1
-#define OPAQUE 2
-
-// DrawText formats (0: left, top, several lines, "&" as prefix mark).
-#define DT_LEFT 0x0000
-#define DT_TOP 0x0000
-#define DT_WORDBREAK 0x0010
-#define DT_SINGLELINE 0x0020
-#define DT_EXPANDTABS 0x0040
-#define DT_NOCLIP 0x0100
-#define DT_NOPREFIX 0x0800
-
-// The colours of the current palette.
-DWORD GetSysColor(int nIndex);
-
 class CDC {
 public:
     CDC();

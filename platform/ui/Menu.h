@@ -7,21 +7,6 @@
 
 #include "platform/ui/Wnd.h"
 
-#define MF_STRING 0x0000U
-#define MF_GRAYED 0x0001U
-#define MF_DISABLED 0x0002U
-#define MF_BYCOMMAND 0x0000U
-#define MF_CHECKED 0x0008U
-#define MF_POPUP 0x0010U
-#define MF_BYPOSITION 0x0400U
-#define MF_SEPARATOR 0x0800U
-#define MF_DEFAULT 0x1000U
-
-#define TPM_LEFTALIGN 0x0000U
-#define TPM_TOPALIGN 0x0000U
-#define TPM_LEFTBUTTON 0x0000U
-#define TPM_RETURNCMD 0x0100U
-
 class CMenu : public CObject {
 public:
     CMenu();

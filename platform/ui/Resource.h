@@ -81,10 +81,6 @@ struct StringResource {
 // ---- The version block (resource VS_VERSION_INFO): the fixed part and one
 // string block. ----
 
-#define VS_VERSION_INFO 1
-#define VOS__WINDOWS32 0x00000004
-#define VFT_APP 0x00000001
-
 struct VersionString {
     const char* key;
     const char* value;

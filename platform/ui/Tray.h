@@ -70,10 +70,3 @@ public:
 };
 
 BOOL Shell_NotifyIcon(DWORD dwMessage, PNOTIFYICONDATA lpData);
-
-// The system's version: the major version in the low byte, the minor one in
-// the next.
-DWORD GetVersion();
-
-// The mouse pointer's position on the screen.
-BOOL GetCursorPos(POINT* lpPoint);

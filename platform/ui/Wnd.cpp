@@ -173,11 +173,3 @@ int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {
     CString caption = lpszCaption ? CString(lpszCaption) : AfxGetAppName();
     return AfxGetModalPresenter().MessageBox(this, lpszText, caption, nType);
 }
-
-// ---- The same on handles ----
-
-BOOL IsWindow(HWND hWnd) { return CWnd::IsWindow(hWnd); }
-
-LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return AfxCallWndProc(CWnd::FromHandle(hWnd), message, wParam, lParam);
-}

@@ -118,12 +118,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// The same operations on a handle, for code that keeps handles.
-BOOL IsWindow(HWND hWnd);
-BOOL ShowWindow(HWND hWnd, int nCmdShow);
-BOOL SetForegroundWindow(HWND hWnd);
-LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 // The class of a dialog's control: "Button", "Edit", "Static",
 // "SysListView32" or "msctls_updown32". Copies at most nMaxCount bytes with
 // the NUL and returns the length; 0 for a dead handle or another window.

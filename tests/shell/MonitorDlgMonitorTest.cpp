@@ -389,6 +389,9 @@ TEST_F(MonitorDlgMonitor, ATimedTickMeetsAChangedPageAndAFailingOne) {
 // A snapshot that cannot be written cuts the timed pass short: the framework
 // reports the file error, and the timer is never armed again; Start does not
 // arm it, Refresh still runs passes.
+// A full disk is a file size limit of the process, which only POSIX systems
+// give a test.
+#ifndef _WIN32
 TEST_F(MonitorDlgMonitor, ATimedTickThatCannotWriteItsSnapshotLeavesTheTimerStopped) {
     const std::string big(4000, 'x');
     m_server.SetPage("/a", "a1");
@@ -426,5 +429,6 @@ TEST_F(MonitorDlgMonitor, ATimedTickThatCannotWriteItsSnapshotLeavesTheTimerStop
     EXPECT_EQ(Cell(1, 2), "更新有り");
     EXPECT_FALSE(CheckTimer());
 }
+#endif
 
 }  // namespace

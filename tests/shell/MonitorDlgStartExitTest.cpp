@@ -1,8 +1,8 @@
 // The main window's start (settings store, list file) and its one exit path,
 // reached every way the user can leave the program.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "platform/ui/App.h"
@@ -23,7 +23,10 @@ TEST_F(MonitorDlgStart, WithoutListFileOrKeyTheListIsEmptyAndTheKeyIsCreatedWith
     EXPECT_EQ(dlg.m_entries.GetSize(), 0);
     EXPECT_EQ(dlg.m_nInterval, 60);
     EXPECT_EQ(StoredInterval(), 60);
+#ifndef _WIN32
+    // The store's own file, where the system has no registry.
     EXPECT_NE(RegistryFile().find("\"sec\"=dword:0000003c"), std::string::npos) << RegistryFile();
+#endif
     EXPECT_FALSE(dlg.m_bStarted);
     EXPECT_TRUE(dlg.IsWindowVisible());
     EXPECT_TRUE(m_tray.m_calls.empty());
@@ -155,7 +158,7 @@ TEST_F(MonitorDlgExit, EveryWayOutSavesTheListStopsTheTimerAndRemovesTheIcon) {
 TEST_F(MonitorDlgExit, AListFileThatCannotBeCreatedIsNotWrittenAndTheProgramStillEnds) {
     Prepare(true);
     ASSERT_EQ(::remove("pelkin.dat"), 0);
-    ASSERT_EQ(::mkdir("pelkin.dat", 0700), 0);  // a folder in the file's place
+    ASSERT_TRUE(std::filesystem::create_directory("pelkin.dat"));  // a folder in the file's place
     Command(IDOK);
     EXPECT_TRUE(Dlg().IsModalEnded());
     EXPECT_TRUE(m_presenter.m_boxes.empty());
@@ -163,6 +166,9 @@ TEST_F(MonitorDlgExit, AListFileThatCannotBeCreatedIsNotWrittenAndTheProgramStil
     EXPECT_FALSE(Dlg().m_trayIcon.IsInTray());
 }
 
+// A full disk is a file size limit of the process, which only POSIX systems
+// give a test.
+#ifndef _WIN32
 TEST_F(MonitorDlgExit, AFailedWriteStopsTheExitWhichALaterExitRunsAgainInFull) {
     Prepare(true);
     const std::string before = ListRecord("old", "http://127.0.0.1:1/");
@@ -192,5 +198,6 @@ TEST_F(MonitorDlgExit, AFailedWriteStopsTheExitWhichALaterExitRunsAgainInFull) {
     EXPECT_FALSE(CheckTimer());
     EXPECT_FALSE(Dlg().m_trayIcon.IsInTray());
 }
+#endif
 
 }  // namespace

@@ -34,26 +34,50 @@ CScriptedPresenter::DialogScript TypeEntry(const std::string& name, const std::s
     };
 }
 
+#ifdef _WIN32
+namespace {
+
+// The store is the registry of the Wine prefix (or the user's own on
+// Windows), shared by the tests, which CTest runs one at a time: the
+// program's keys go before and after each test.
+void RemoveProgramKeys() {
+    for (HKEY hRoot : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+        LONG result = RegDeleteTreeW(hRoot, L"Software\\Classes\\Zandowa");
+        ASSERT_TRUE(result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND) << result;
+    }
+}
+
+}  // namespace
+#endif
+
 void MainWindowTest::SetUp() {
     WorkDirTest::SetUp();
     if (HasFatalFailure()) return;
+#ifdef _WIN32
+    RemoveProgramKeys();
+#else
     std::string pattern = std::filesystem::temp_directory_path().string() + "/zandowa-config-XXXXXX";
     ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
     m_configDir = pattern;
     if (const char* old = ::getenv("XDG_CONFIG_HOME")) m_oldConfig = old;
     ::setenv("XDG_CONFIG_HOME", m_configDir.c_str(), 1);
+#endif
     m_pOldTimers = AfxSetTimerService(&m_timers);
 }
 
 void MainWindowTest::TearDown() {
     CloseWindow();
     AfxSetTimerService(m_pOldTimers);
+#ifdef _WIN32
+    RemoveProgramKeys();
+#else
     if (m_oldConfig)
         ::setenv("XDG_CONFIG_HOME", m_oldConfig->c_str(), 1);
     else
         ::unsetenv("XDG_CONFIG_HOME");
     std::error_code ec;
     if (!m_configDir.empty()) std::filesystem::remove_all(m_configDir, ec);
+#endif
     WorkDirTest::TearDown();
 }
 

@@ -5,6 +5,7 @@
 // message is handled as usual.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <string>
 
@@ -19,6 +20,14 @@
 using namespace testkit;
 
 namespace {
+
+// The system's own error number for a full disk (GetLastError() on Windows,
+// errno elsewhere).
+#ifdef _WIN32
+const LONG kDiskFullError = ERROR_DISK_FULL;
+#else
+const LONG kDiskFullError = ENOSPC;
+#endif
 
 std::string g_log;
 
@@ -157,7 +166,7 @@ TEST_F(CoreDispatch, FrameworkExceptionIsReportedAndTheNextMessageHandled) {
     const Case cases[] = {
         {"file with its name", [] { CFileException::Throw(CFileException::accessDenied, 13, "/tmp/a.htc"); },
          "/tmp/a.htc へのｱｸｾｽは拒否されました。", MB_ICONSTOP | MB_OK},
-        {"file without a name", [] { CFileException::ThrowOsError(28); },
+        {"file without a name", [] { CFileException::ThrowOsError(kDiskFullError); },
          "無題のﾌｧｲﾙ へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。", MB_ICONSTOP | MB_OK},
         {"name with double-byte characters and a marker of its own",
          [] { CFileException::Throw(CFileException::fileNotFound, 2, Cp("予定%1.dat").c_str()); },

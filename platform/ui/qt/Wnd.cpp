@@ -280,6 +280,12 @@ BOOL CWnd::DestroyWindow() {
 
 // ---- The same on handles ----
 
+BOOL IsWindow(HWND hWnd) { return CWnd::IsWindow(hWnd); }
+
+LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return AfxCallWndProc(CWnd::FromHandle(hWnd), message, wParam, lParam);
+}
+
 BOOL ShowWindow(HWND hWnd, int nCmdShow) {
     QWidget* w = WidgetOf(hWnd);
     if (!w) return FALSE;

@@ -1,0 +1,67 @@
+// The hooks between the parts of the Win32 backend. Private to platform/ui.
+#pragma once
+
+#include <string>
+
+#include "platform/base/String.h"
+#include "platform/ui/Wnd.h"
+
+class CMenu;
+struct DialogTemplate;
+
+namespace ui {
+
+// ---- Texts: the program's code page 932 and the system's UTF-16 cross here
+// only. ----
+std::wstring ToWide(LPCTSTR psz);
+std::wstring Utf8ToWide(const char* utf8);
+CString FromWide(const wchar_t* p, int cch = -1);
+
+// ---- Windows ----
+
+// The module whose windows these are.
+HINSTANCE Instance();
+// Binds the object to the window and routes the window's messages through
+// the layer (WindowProc), the window's own procedure standing behind
+// DefWindowProc. Binding again moves the object.
+void BindWindow(HWND hWnd, CWnd* pWnd);
+// The procedure that the window's default handling calls: the one that was
+// there before the layer routed the window, else the window's own.
+WNDPROC SuperProc(HWND hWnd);
+// The system menu's object that the window keeps (made on demand).
+CMenu* SystemMenuOf(HWND hWnd, bool bCreate);
+// Forgets the system menu's object (after the menu was reverted).
+void DropSystemMenu(HWND hWnd);
+
+// The dialog procedure of the layer's dialogs: routes WM_INITDIALOG; the
+// creation parameter is a DialogCreation.
+struct DialogCreation {
+    CWnd* pWnd;
+    const DialogTemplate* pTemplate;
+    bool bMoved = false;  // the initialisation moved the window
+};
+INT_PTR CALLBACK DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The layer's dialogs that run (innermost last); the message loop gives
+// them their keyboard navigation.
+bool IsLayerDialog(HWND hWnd);
+
+// What the layer's message loops do with a message before the window gets
+// it: Alt+Space opens the system menu of the window it was typed in, Ctrl+A
+// selects an edit box's text, and a dialog's keys move and press as the
+// dialog manager does. TRUE when the message was used up.
+bool PreTranslateMessage(MSG& msg);
+
+// Opens the window's system menu at a screen position and sends the chosen
+// item as WM_SYSCOMMAND.
+void TrackSystemMenu(CWnd* pWnd, int x, int y);
+
+// Forgets that the session ended: AfxWinMain runs each time in a session of
+// its own.
+void NewSession();
+
+// ---- Icons ----
+
+// The 16 by 16 image of an icon loaded from the resources, or the icon itself.
+HICON SmallIconOf(HICON hIcon);
+
+}  // namespace ui

@@ -1,0 +1,357 @@
+#include "platform/ui/Wnd.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/base/CodePage.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Backend.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/win32/Win32.h"
+
+// ---- Texts ----
+
+std::wstring ui::ToWide(LPCTSTR psz) {
+    std::u16string s = cp932::ToUtf16(psz ? psz : "");
+    return std::wstring(s.begin(), s.end());
+}
+
+std::wstring ui::Utf8ToWide(const char* utf8) {
+    if (!utf8 || !*utf8) return std::wstring();
+    int cch = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+    if (cch <= 0) return std::wstring();
+    std::wstring out(static_cast<size_t>(cch), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, out.data(), cch);
+    out.resize(static_cast<size_t>(cch - 1));
+    return out;
+}
+
+CString ui::FromWide(const wchar_t* p, int cch) {
+    if (!p) return CString();
+    std::u16string s = cch < 0 ? std::u16string(reinterpret_cast<const char16_t*>(p))
+                               : std::u16string(reinterpret_cast<const char16_t*>(p), static_cast<size_t>(cch));
+    return CString(cp932::FromUtf16(s));
+}
+
+HINSTANCE ui::Instance() { return GetModuleHandleW(nullptr); }
+
+CString AfxGetAppName() {
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD n;
+    while ((n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) == path.size())
+        path.resize(path.size() * 2);
+    path.resize(n);
+    std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
+    size_t dot = name.find_last_of(L'.');
+    if (dot != std::wstring::npos && dot > 0) name.resize(dot);
+    return ui::FromWide(name.c_str());
+}
+
+// ---- The windows the layer knows ----
+
+namespace {
+
+// What the layer keeps for a window: the object bound to it, the procedure
+// that stood there before the layer's, a stand-in object for a window that
+// has none, the system menu's object.
+struct Binding {
+    CWnd* wnd = nullptr;
+    WNDPROC super = nullptr;
+    std::unique_ptr<CWnd> standIn;
+    std::unique_ptr<CMenu> systemMenu;
+};
+
+// Never destroyed: windows may outlive static destruction.
+std::map<HWND, Binding>& Bindings() {
+    static auto* bindings = new std::map<HWND, Binding>;
+    return *bindings;
+}
+
+void Forget(std::map<HWND, Binding>::iterator it) {
+    HWND h = it->first;
+    Binding b = std::move(it->second);
+    Bindings().erase(it);
+    ui::ForgetTimers(h);
+    if (b.wnd && b.wnd->m_hWnd == h) b.wnd->m_hWnd = nullptr;
+    if (b.standIn) b.standIn->m_hWnd = nullptr;
+}
+
+// A window's children go before it: with it, every binding of a window that
+// is gone is dropped.
+void ForgetDeadWindows() {
+    auto& all = Bindings();
+    for (auto it = all.begin(); it != all.end();) {
+        auto next = std::next(it);
+        if (!::IsWindow(it->first)) Forget(it);
+        it = next;
+    }
+}
+
+bool IsChildWindow(HWND hWnd) { return (GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_CHILD) != 0; }
+
+// A press of a mouse button on a report list where it has no row: the
+// layer's list keeps its selection there (the system's own would clear it).
+bool IsPressBesideTheRows(HWND hWnd, UINT message, LPARAM lParam) {
+    if (message != WM_LBUTTONDOWN && message != WM_RBUTTONDOWN) return false;
+    wchar_t cls[32] = L"";
+    GetClassNameW(hWnd, cls, 32);
+    if (std::wstring(cls) != WC_LISTVIEWW) return false;
+    LVHITTESTINFO hit = {};
+    hit.pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    return CallWindowProcW(ui::SuperProc(hWnd), hWnd, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)) < 0;
+}
+
+LRESULT CALLBACK LayerWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto it = Bindings().find(hWnd);
+    if (it == Bindings().end()) return DefWindowProcW(hWnd, message, wParam, lParam);
+    WNDPROC super = it->second.super;
+    CWnd* pWnd = it->second.wnd;
+    if (message == WM_NCDESTROY) {
+        LRESULT r = CallWindowProcW(super, hWnd, message, wParam, lParam);
+        SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(super));
+        auto at = Bindings().find(hWnd);
+        if (at != Bindings().end()) Forget(at);
+        ForgetDeadWindows();
+        return r;
+    }
+    if (!pWnd) return CallWindowProcW(super, hWnd, message, wParam, lParam);
+    if (IsPressBesideTheRows(hWnd, message, lParam)) {
+        ::SetFocus(hWnd);
+        return 0;
+    }
+    if (!IsChildWindow(hWnd)) {
+        switch (message) {
+            case WM_ENDSESSION:
+                if (wParam) AfxEndSession();
+                return 0;
+            case WM_HELP:
+                // F1: the help command, wherever the focus is in the window.
+                AfxCallWndProc(pWnd, WM_COMMAND, MAKEWPARAM(ID_HELP, 0), 0);
+                return TRUE;
+            case WM_SYSCOMMAND:
+                // Alt+Space: the layer's own showing of the system menu.
+                if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == ' ') {
+                    RECT rc;
+                    GetWindowRect(hWnd, &rc);
+                    ui::TrackSystemMenu(pWnd, rc.left, rc.top + GetSystemMetrics(SM_CYCAPTION));
+                    return 0;
+                }
+                break;
+            case WM_CONTEXTMENU:
+                if (reinterpret_cast<HWND>(wParam) == hWnd && lParam != -1) {
+                    ui::TrackSystemMenu(pWnd, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+                    return 0;
+                }
+                break;
+        }
+    }
+    return AfxCallWndProc(pWnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+void ui::BindWindow(HWND hWnd, CWnd* pWnd) {
+    if (!hWnd || !pWnd) return;
+    Binding& b = Bindings()[hWnd];
+    if (b.wnd && b.wnd != pWnd && b.wnd->m_hWnd == hWnd) b.wnd->m_hWnd = nullptr;
+    if (pWnd->m_hWnd && pWnd->m_hWnd != hWnd) {
+        auto old = Bindings().find(pWnd->m_hWnd);
+        if (old != Bindings().end() && old->second.wnd == pWnd) old->second.wnd = nullptr;
+    }
+    b.wnd = pWnd;
+    pWnd->m_hWnd = hWnd;
+    if (!b.super)
+        b.super = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LayerWindowProc)));
+}
+
+WNDPROC ui::SuperProc(HWND hWnd) {
+    auto it = Bindings().find(hWnd);
+    if (it != Bindings().end() && it->second.super) return it->second.super;
+    return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hWnd, GWLP_WNDPROC));
+}
+
+CMenu* ui::SystemMenuOf(HWND hWnd, bool bCreate) {
+    if (!::IsWindow(hWnd)) return nullptr;
+    Binding& b = Bindings()[hWnd];
+    if (!b.systemMenu && bCreate) b.systemMenu = std::make_unique<CMenu>();
+    return b.systemMenu.get();
+}
+
+void ui::DropSystemMenu(HWND hWnd) {
+    auto it = Bindings().find(hWnd);
+    if (it == Bindings().end() || !it->second.systemMenu) return;
+    it->second.systemMenu->m_hMenu = nullptr;
+    it->second.systemMenu.reset();
+}
+
+// ---- CWnd ----
+
+CWnd::CWnd() = default;
+
+CWnd::~CWnd() {
+    auto it = Bindings().find(m_hWnd);
+    if (it != Bindings().end() && it->second.wnd == this) it->second.wnd = nullptr;
+}
+
+CWnd* CWnd::FromHandle(HWND hWnd) {
+    if (!hWnd || !::IsWindow(hWnd)) return nullptr;
+    Binding& b = Bindings()[hWnd];
+    if (b.wnd) return b.wnd;
+    if (!b.standIn) {
+        b.standIn = std::make_unique<CWnd>();
+        b.standIn->m_hWnd = hWnd;
+    }
+    return b.standIn.get();
+}
+
+BOOL CWnd::IsWindow(HWND hWnd) { return hWnd && ::IsWindow(hWnd) ? TRUE : FALSE; }
+
+bool ui::IsTopLevel(HWND hWnd) { return !hWnd || !::IsWindow(hWnd) || !IsChildWindow(hWnd); }
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!::IsWindow(m_hWnd)) return 0;
+    if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) {
+        SendMessage(WM_CLOSE);
+        return 0;
+    }
+    if (message == WM_CLOSE && ui::IsTopLevel(m_hWnd)) {
+        SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return 0;
+    }
+    return CallWindowProcW(ui::SuperProc(m_hWnd), m_hWnd, message, wParam, lParam);
+}
+
+BOOL CWnd::ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
+BOOL CWnd::IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
+BOOL CWnd::IsIconic() const { return ::IsWindow(m_hWnd) && ::IsIconic(m_hWnd); }
+BOOL CWnd::EnableWindow(BOOL bEnable) { return ::EnableWindow(m_hWnd, bEnable); }
+BOOL CWnd::IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
+BOOL CWnd::SetForegroundWindow() { return ::SetForegroundWindow(m_hWnd); }
+
+HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
+    if (!::IsWindow(m_hWnd)) return nullptr;
+    HICON hOld = GetIcon(bBigIcon);
+    HICON hShown = bBigIcon ? hIcon : ui::SmallIconOf(hIcon);
+    SendMessageW(m_hWnd, WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hShown));
+    SetPropW(m_hWnd, bBigIcon ? L"ZandowaBigIcon" : L"ZandowaSmallIcon", hIcon);
+    return hOld;
+}
+
+HICON CWnd::GetIcon(BOOL bBigIcon) const {
+    if (!::IsWindow(m_hWnd)) return nullptr;
+    return static_cast<HICON>(GetPropW(m_hWnd, bBigIcon ? L"ZandowaBigIcon" : L"ZandowaSmallIcon"));
+}
+
+void CWnd::SetWindowText(LPCTSTR lpszString) {
+    if (::IsWindow(m_hWnd)) SetWindowTextW(m_hWnd, ui::ToWide(lpszString).c_str());
+}
+
+void CWnd::GetWindowText(CString& rString) const {
+    rString.Empty();
+    if (!::IsWindow(m_hWnd)) return;
+    int cch = GetWindowTextLengthW(m_hWnd);
+    std::wstring text(static_cast<size_t>(cch) + 1, L'\0');
+    cch = GetWindowTextW(m_hWnd, text.data(), cch + 1);
+    rString = ui::FromWide(text.c_str(), cch);
+}
+
+void CWnd::GetClientRect(LPRECT lpRect) const {
+    if (!::GetClientRect(m_hWnd, lpRect)) *lpRect = RECT{0, 0, 0, 0};
+}
+
+void CWnd::GetWindowRect(LPRECT lpRect) const {
+    if (!::GetWindowRect(m_hWnd, lpRect)) *lpRect = RECT{0, 0, 0, 0};
+}
+
+void CWnd::ScreenToClient(LPRECT lpRect) const {
+    if (!lpRect || !::IsWindow(m_hWnd)) return;
+    MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(lpRect), 2);
+}
+
+CWnd* CWnd::GetParent() const {
+    if (!::IsWindow(m_hWnd)) return nullptr;
+    HWND h = IsChildWindow(m_hWnd) ? ::GetParent(m_hWnd) : ::GetWindow(m_hWnd, GW_OWNER);
+    return FromHandle(h);
+}
+
+CWnd* CWnd::GetDlgItem(int nID) const {
+    if (!::IsWindow(m_hWnd)) return nullptr;
+    return FromHandle(::GetDlgItem(m_hWnd, nID));
+}
+
+int CWnd::GetDlgCtrlID() const { return ::IsWindow(m_hWnd) ? ::GetDlgCtrlID(m_hWnd) : 0; }
+
+CWnd* CWnd::GetWindow(UINT nCmd) const {
+    if (!::IsWindow(m_hWnd)) return nullptr;
+    if (nCmd == GW_HWNDNEXT && !IsChildWindow(m_hWnd)) return nullptr;
+    // The system keeps siblings in z-order, which for controls that were
+    // never moved in it is creation order.
+    HWND h = ::GetWindow(m_hWnd, nCmd);
+    while (h && !IsChildWindow(h)) h = ::GetWindow(h, GW_HWNDNEXT);
+    return FromHandle(h);
+}
+
+CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const {
+    if (!::IsWindow(m_hWnd)) return nullptr;
+    // The dialog's controls in creation order, and where the search starts.
+    std::vector<HWND> controls;
+    for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) controls.push_back(h);
+    if (bPrevious) std::reverse(controls.begin(), controls.end());
+    if (controls.empty()) return nullptr;
+    size_t from = controls.size() - 1;  // from none: the first is next
+    for (size_t i = 0; pWndCtl && i < controls.size(); ++i)
+        if (controls[i] == pWndCtl->m_hWnd) from = i;
+    for (size_t n = 1; n <= controls.size(); ++n) {
+        HWND h = controls[(from + n) % controls.size()];
+        LONG_PTR style = GetWindowLongPtrW(h, GWL_STYLE);
+        if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED)) return FromHandle(h);
+    }
+    return nullptr;
+}
+
+void CWnd::SetFocus() {
+    if (::IsWindow(m_hWnd)) ::SetFocus(m_hWnd);
+}
+
+CWnd* CWnd::GetFocus() { return FromHandle(::GetFocus()); }
+
+void CWnd::Invalidate(BOOL bErase) { InvalidateRect(m_hWnd, nullptr, bErase); }
+
+void CWnd::UpdateWindow() { ::UpdateWindow(m_hWnd); }
+
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
+    HWND h = pParent && ::IsWindow(pParent->m_hWnd) ? ::GetDlgItem(pParent->m_hWnd, static_cast<int>(nID)) : nullptr;
+    if (!h) return FALSE;
+    ui::BindWindow(h, this);
+    return TRUE;
+}
+
+BOOL CWnd::DestroyWindow() {
+    if (!::IsWindow(m_hWnd)) return FALSE;
+    return ::DestroyWindow(m_hWnd);
+}
+
+int GetClassName(HWND hWnd, LPTSTR lpClassName, int nMaxCount) {
+    wchar_t cls[64] = L"";
+    if (hWnd && ::IsWindow(hWnd) && IsChildWindow(hWnd)) GetClassNameW(hWnd, cls, 64);
+    const char* name = "";
+    for (const char* known : {"Button", "Edit", "Static", "SysListView32", "msctls_updown32"})
+        if (ui::ToWide(known) == cls) name = known;
+    if (!lpClassName || nMaxCount <= 0) return 0;
+    size_t n = std::min(std::strlen(name), static_cast<size_t>(nMaxCount - 1));
+    std::memcpy(lpClassName, name, n);
+    lpClassName[n] = '\0';
+    return static_cast<int>(n);
+}
+
+bool ui::IsLayerDialog(HWND hWnd) {
+    auto it = Bindings().find(hWnd);
+    return it != Bindings().end() && it->second.super && ::IsWindow(hWnd) &&
+           GetClassLongPtrW(hWnd, GCW_ATOM) == reinterpret_cast<ULONG_PTR>(WC_DIALOG);
+}

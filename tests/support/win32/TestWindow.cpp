@@ -1,0 +1,37 @@
+#include "tests/support/TestWindow.h"
+
+#include "platform/ui/win32/Win32.h"
+
+namespace testkit {
+
+namespace {
+
+// A plain window of the system's: the default procedure, which the layer's
+// routing stands before.
+const wchar_t* PlainClass() {
+    static ATOM atom = [] {
+        WNDCLASSEXW wc = {};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = ui::Instance();
+        wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = L"ZandowaTestWindow";
+        return RegisterClassExW(&wc);
+    }();
+    return reinterpret_cast<const wchar_t*>(static_cast<uintptr_t>(atom));
+}
+
+}  // namespace
+
+HWND CreateTestWindow(CWnd& wnd, CWnd* pParent, int nID) {
+    HWND hParent = pParent ? pParent->m_hWnd : nullptr;
+    DWORD style = hParent ? WS_CHILD | WS_VISIBLE : WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+    HWND h = CreateWindowExW(0, PlainClass(), L"", style, 0, 0, hParent ? 50 : 300, hParent ? 20 : 200, hParent,
+                             hParent ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(nID)) : nullptr, ui::Instance(),
+                             nullptr);
+    ui::BindWindow(h, &wnd);
+    return h;
+}
+
+}  // namespace testkit
