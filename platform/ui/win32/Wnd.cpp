@@ -252,7 +252,7 @@ HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
     if (!::IsWindow(m_hWnd)) return nullptr;
     HICON hOld = GetIcon(bBigIcon);
     HICON hShown = bBigIcon ? hIcon : ui::SmallIconOf(hIcon);
-    SendMessageW(m_hWnd, WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hShown));
+    ::SendMessageW(m_hWnd, WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hShown));
     SetPropW(m_hWnd, bBigIcon ? L"ZandowaBigIcon" : L"ZandowaSmallIcon", hIcon);
     return hOld;
 }
