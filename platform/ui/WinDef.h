@@ -17,6 +17,11 @@
 #define LoadIcon AfxLoadIcon
 #undef GetClassName
 #define GetClassName AfxGetClassName
+// Messages go by the system's wide functions, as for a build with UNICODE.
+#undef SendMessage
+#define SendMessage SendMessageW
+#undef PostMessage
+#define PostMessage PostMessageW
 #else
 #include "platform/ui/WinUserNames.h"
 #endif

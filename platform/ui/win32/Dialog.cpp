@@ -95,8 +95,9 @@ void SetTemplateIcons(HWND hDlg, const DialogTemplate& t) {
         hItem = FindWindowExW(hDlg, hItem, nullptr, nullptr);
         if (!hItem) return;
         if (item.cls == DlgItemClass::Static && (item.style & 0x1F) == SS_ICON && item.iconId)
-            SendMessageW(hItem, STM_SETICON,
-                         reinterpret_cast<WPARAM>(::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(item.iconId))), 0);
+            ::SendMessageW(hItem, STM_SETICON,
+                           reinterpret_cast<WPARAM>(::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(item.iconId))),
+                           0);
     }
 }
 
@@ -178,11 +179,11 @@ void CDialog::DestroyModalWindow() {
 }
 
 void CDialog::SetDefID(UINT nID) {
-    if (::IsWindow(m_hWnd)) SendMessageW(m_hWnd, DM_SETDEFID, nID, 0);
+    if (::IsWindow(m_hWnd)) ::SendMessageW(m_hWnd, DM_SETDEFID, nID, 0);
 }
 
 DWORD CDialog::GetDefID() const {
-    return ::IsWindow(m_hWnd) ? static_cast<DWORD>(SendMessageW(m_hWnd, DM_GETDEFID, 0, 0)) : 0;
+    return ::IsWindow(m_hWnd) ? static_cast<DWORD>(::SendMessageW(m_hWnd, DM_GETDEFID, 0, 0)) : 0;
 }
 
 bool ui::GetDialogBaseUnits(HWND hWnd, BaseUnits& units) {

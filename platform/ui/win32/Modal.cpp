@@ -65,7 +65,7 @@ public:
             hMenu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY, x, y, hOwner, nullptr));
         --s_nMenus;
         // Lets the menu's own window go away before the command runs.
-        PostMessageW(hOwner, WM_NULL, 0, 0);
+        ::PostMessageW(hOwner, WM_NULL, 0, 0);
         return nID;
     }
 };
@@ -73,7 +73,7 @@ public:
 BOOL CALLBACK CloseMessageBox(HWND hWnd, LPARAM) {
     // A message box is a dialog of the system's that the layer did not make.
     if (GetClassLongPtrW(hWnd, GCW_ATOM) == reinterpret_cast<ULONG_PTR>(WC_DIALOG) && !ui::IsLayerDialog(hWnd))
-        PostMessageW(hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        ::PostMessageW(hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     return TRUE;
 }
 
@@ -100,7 +100,7 @@ bool ui::PreTranslateMessage(MSG& msg) {
         wchar_t cls[16] = L"";
         GetClassNameW(msg.hwnd, cls, 16);
         if (lstrcmpiW(cls, L"Edit") == 0) {
-            SendMessageW(msg.hwnd, EM_SETSEL, 0, -1);
+            ::SendMessageW(msg.hwnd, EM_SETSEL, 0, -1);
             return true;
         }
     }

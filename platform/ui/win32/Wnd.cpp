@@ -94,6 +94,14 @@ void ForgetDeadWindows() {
 
 bool IsChildWindow(HWND hWnd) { return (GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_CHILD) != 0; }
 
+// The system's move of a window, asked for by SC_MOVE: it runs a loop of its
+// own until the user ends it, so it starts once the asking message has
+// returned, from the message loop.
+UINT SystemMoveMessage() {
+    static UINT message = RegisterWindowMessageW(L"ZandowaSystemMove");
+    return message;
+}
+
 // A press of a mouse button on a report list where it has no row: the
 // layer's list keeps its selection there (the system's own would clear it).
 bool IsPressBesideTheRows(HWND hWnd, UINT message, LPARAM lParam) {
@@ -119,6 +127,8 @@ LRESULT CALLBACK LayerWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
         ForgetDeadWindows();
         return r;
     }
+    if (message == SystemMoveMessage() && message != 0)
+        return CallWindowProcW(super, hWnd, WM_SYSCOMMAND, wParam, lParam);
     if (!pWnd) return CallWindowProcW(super, hWnd, message, wParam, lParam);
     if (IsPressBesideTheRows(hWnd, message, lParam)) {
         ::SetFocus(hWnd);
@@ -220,6 +230,10 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         SendMessage(WM_CLOSE);
         return 0;
     }
+    if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_MOVE) {
+        ::PostMessageW(m_hWnd, SystemMoveMessage(), wParam, lParam);
+        return 0;
+    }
     if (message == WM_CLOSE && ui::IsTopLevel(m_hWnd)) {
         SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         return 0;
@@ -238,7 +252,7 @@ HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
     if (!::IsWindow(m_hWnd)) return nullptr;
     HICON hOld = GetIcon(bBigIcon);
     HICON hShown = bBigIcon ? hIcon : ui::SmallIconOf(hIcon);
-    SendMessageW(m_hWnd, WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hShown));
+    ::SendMessageW(m_hWnd, WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hShown));
     SetPropW(m_hWnd, bBigIcon ? L"ZandowaBigIcon" : L"ZandowaSmallIcon", hIcon);
     return hOld;
 }

@@ -45,11 +45,11 @@ void Pump() {
 void Mouse(HWND hWnd, POINT pt, UINT down, UINT up, bool bDouble) {
     HWND target = Target(hWnd, pt);
     LPARAM at = MAKELPARAM(pt.x, pt.y);
-    PostMessageW(target, down, MK_LBUTTON, at);
-    PostMessageW(target, up, 0, at);
+    ::PostMessageW(target, down, MK_LBUTTON, at);
+    ::PostMessageW(target, up, 0, at);
     if (bDouble) {
-        PostMessageW(target, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-        PostMessageW(target, up, 0, at);
+        ::PostMessageW(target, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        ::PostMessageW(target, up, 0, at);
     }
     Pump();
 }
@@ -105,9 +105,9 @@ void PressKey(CWnd& wnd, UINT nVirtKey, unsigned modifiers) {
     bool bAlt = (modifiers & kAlt) != 0;
     LPARAM lDown = 1 | (bAlt ? (1 << 29) : 0);
     LPARAM lUp = lDown | (1U << 30) | (1U << 31);
-    PostMessageW(target, bAlt ? WM_SYSKEYDOWN : WM_KEYDOWN, nVirtKey, lDown);
+    ::PostMessageW(target, bAlt ? WM_SYSKEYDOWN : WM_KEYDOWN, nVirtKey, lDown);
     Pump();
-    PostMessageW(target, bAlt ? WM_SYSKEYUP : WM_KEYUP, nVirtKey, lUp);
+    ::PostMessageW(target, bAlt ? WM_SYSKEYUP : WM_KEYUP, nVirtKey, lUp);
     Pump();
 }
 
@@ -116,7 +116,7 @@ void TypeText(CWnd& wnd, const std::string& utf8) {
     if (!h) return;
     for (wchar_t ch : ui::Utf8ToWide(utf8.c_str())) {
         // What the keyboard or an input method gives: the character.
-        PostMessageW(KeyTarget(h), WM_CHAR, ch, 1);
+        ::PostMessageW(KeyTarget(h), WM_CHAR, ch, 1);
         Pump();
     }
 }
@@ -138,7 +138,7 @@ void PasteText(CWnd& wnd, const std::string& utf8) {
 
 void ClickCloseBox(CWnd& wnd) {
     if (HWND h = Handle(wnd)) {
-        PostMessageW(GetAncestor(h, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
+        ::PostMessageW(GetAncestor(h, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
         Pump();
     }
 }

@@ -45,7 +45,8 @@ Image Snapshot(CWnd& wnd) {
     RECT rc;
     ::GetClientRect(h, &rc);
     return Capture(rc.right, rc.bottom, [h](HDC dc) {
-        SendMessageW(h, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_CHILDREN | PRF_ERASEBKGND | PRF_OWNED);
+        ::SendMessageW(h, WM_PRINT, reinterpret_cast<WPARAM>(dc),
+                       PRF_CLIENT | PRF_CHILDREN | PRF_ERASEBKGND | PRF_OWNED);
     });
 }
 
@@ -56,7 +57,7 @@ Image DrawImage(int cx, int cy, COLORREF clrFill, const CWnd* pFontOf, const std
         FillRect(dc, &rc, brush);
         DeleteObject(brush);
         HFONT font = pFontOf && ::IsWindow(pFontOf->m_hWnd)
-                         ? reinterpret_cast<HFONT>(SendMessageW(pFontOf->m_hWnd, WM_GETFONT, 0, 0))
+                         ? reinterpret_cast<HFONT>(::SendMessageW(pFontOf->m_hWnd, WM_GETFONT, 0, 0))
                          : nullptr;
         HGDIOBJ oldFont = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
         CDC* pDC = CDC::FromHandle(dc);

@@ -68,7 +68,7 @@ TEST(Win32Dialogs, EveryTemplateMakesASystemDialogInItsFontWithItsControlsInPlac
         HWND h = dlg.m_hWnd;
         EXPECT_EQ(ClassOf(h), L"#32770") << c.id;
 
-        HFONT font = reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0));
+        HFONT font = reinterpret_cast<HFONT>(::SendMessageW(h, WM_GETFONT, 0, 0));
         LOGFONTW lf = {};
         ASSERT_TRUE(font && GetObjectW(font, sizeof lf, &lf)) << c.id;
         EXPECT_EQ(std::wstring(lf.lfFaceName), ui::Utf8ToWide(t->faceName)) << c.id;
@@ -124,10 +124,10 @@ TEST(Win32Dialogs, UpDownHasTheSystemsDefaultRangeAndSitsAtItsBuddysRightEdge) {
     HWND spin = dlg.GetDlgItem(IDC_TEST_SPIN)->m_hWnd;
     HWND edit = dlg.GetDlgItem(IDC_TEST_NUMBER)->m_hWnd;
     int lower = -1, upper = -1;
-    SendMessageW(spin, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower), reinterpret_cast<LPARAM>(&upper));
+    ::SendMessageW(spin, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower), reinterpret_cast<LPARAM>(&upper));
     EXPECT_EQ(lower, 100);
     EXPECT_EQ(upper, 0);
-    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(spin, UDM_GETBUDDY, 0, 0)), edit);
+    EXPECT_EQ(reinterpret_cast<HWND>(::SendMessageW(spin, UDM_GETBUDDY, 0, 0)), edit);
 
     const DialogItem& e = t->items[0];
     RECT buddy = TemplateRect(dlg.m_hWnd, e.x, e.y, e.cx, e.cy);
@@ -195,7 +195,7 @@ void ExpectProgramItemOnTheSystemMenu(TWnd& wnd, const char* what) {
     GetMenuStringW(hSystem, SC_MOVE, text, 64, MF_BYCOMMAND);
     EXPECT_EQ(std::wstring(text), L"\u79FB\u52D5(&M)") << what;
     // The system's delivery of the chosen item reaches the message map.
-    SendMessageW(wnd.m_hWnd, WM_SYSCOMMAND, IDM_TEST_SYSITEM, 0);
+    ::SendMessageW(wnd.m_hWnd, WM_SYSCOMMAND, IDM_TEST_SYSITEM, 0);
     EXPECT_EQ(wnd.m_commands, std::vector<UINT>{IDM_TEST_SYSITEM}) << what;
 }
 

@@ -60,7 +60,7 @@ TEST(Win32Modal, TicksKeepComingWhileTheSystemsMessageBoxRuns) {
     wnd.m_onTick = [&](int n) {
         boxOpen.push_back(OpenMessageBox() != nullptr);
         if (n == 3)
-            if (HWND box = OpenMessageBox()) PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            if (HWND box = OpenMessageBox()) ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     };
     ASSERT_EQ(wnd.SetTimer(7, 20), 7U);
     EXPECT_EQ(wnd.MessageBox("\x83\x65\x83\x58\x83\x67", nullptr, MB_OK), IDOK);  // テスト
@@ -132,8 +132,8 @@ TEST(Win32Modal, EndOfSessionCancelsTheDialogsFromTheTopAndRunsTheExitPath) {
         main.m_onTick = [&] {
             // The desktop asks each top-level window, then ends the session.
             auto end = [&] {
-                EXPECT_TRUE(SendMessageW(main.m_hWnd, WM_QUERYENDSESSION, 0, 0)) << c.name;
-                SendMessageW(main.m_hWnd, WM_ENDSESSION, TRUE, 0);
+                EXPECT_TRUE(::SendMessageW(main.m_hWnd, WM_QUERYENDSESSION, 0, 0)) << c.name;
+                ::SendMessageW(main.m_hWnd, WM_ENDSESSION, TRUE, 0);
                 EXPECT_EQ(main.m_log, c.log) << c.name << ": all done before the answer";
             };
             CTicking ticker;
