@@ -75,8 +75,8 @@ HINTERNET InternetOpenUrlsA(HINTERNET hInternet, const LPCSTR* lpszUrls, DWORD d
 // and hands it over: what InternetOpenUrlA would have given for its URL (null
 // for a null or empty URL, or a request that failed), with the whole response
 // there, so that reads on it never wait. The caller closes it. Requests
-// before dwIndex not taken yet are dropped, and an index already passed gives
-// null.
+// before dwIndex not taken yet are dropped (those not started yet are never
+// asked for), and an index already passed gives null.
 HINTERNET InternetTakeUrlA(HINTERNET hBatch, DWORD dwIndex);
 
 // Sets the time-outs of requests opened from now on, in milliseconds; 0 keeps

@@ -9,76 +9,39 @@
 # Argument: the program's path. Skips (77) without xvfb-run, trayer,
 # xdotool, python3 or ImageMagick's import.
 set -u
+# shellcheck source=tests/e2e/lib.sh
+. "$(dirname "$0")/lib.sh"
 pelkin=$1
-if [ -z "${PELKIN_E2E_DISPLAY:-}" ]; then
-  for tool in xvfb-run trayer xdotool python3 import; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
-  done
-  PELKIN_E2E_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
+need xvfb-run trayer xdotool python3 import
+under_xvfb_run PELKIN_E2E_DISPLAY 1 "$@"
 
 interval=3
 name='ニュース'
-work=$(mktemp -d "${TMPDIR:-/tmp}/pelkin-e2e-XXXXXX")
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- program's log:"
-  cat "$work/pelkin.log" 2>/dev/null
-  import -window root "$work/fail.png" 2>/dev/null && cp "$work/fail.png" "${TMPDIR:-/tmp}/pelkin-e2e-fail.png" &&
-    echo "screenshot: ${TMPDIR:-/tmp}/pelkin-e2e-fail.png"
-  exit 1
-}
-step() { echo "ok: $*"; }
-# Polls a command for up to $1 tenths of a second.
-wait_for() {
-  local n=$1
-  shift
-  for _ in $(seq "$n"); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep .1
-  done
-  return 1
+make_work pelkin-e2e
+report_failure() {
+  show_log "program's log" "$work/pelkin.log"
+  save_screen pelkin-e2e
 }
 
-mkdir -p "$work/home" "$work/config/zandowa" "$work/cwd" "$work/site"
-
-# The notification area.
-trayer --edge top --align right --widthtype request --height 32 >/dev/null 2>&1 &
-pids+=($!)
-wait_for 100 xdotool search --onlyvisible --classname panel || fail "trayer did not come up"
+mkdir -p "$work/home" "$work/config" "$work/cwd" "$work/site"
+start_trayer
 
 # The page, on 127.0.0.1 only; the port is the one the server reports.
 printf 'first\nversion\n' >"$work/site/page.html"
 python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work/site" >"$work/http.log" 2>&1 &
-pids+=($!)
+started $!
 wait_for 100 grep -q 'port [0-9]' "$work/http.log" || fail "the HTTP server did not start"
 port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$work/http.log" | head -1)
 url="http://127.0.0.1:$port/page.html"
 
 # The interval, stored before the program reads it.
-printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CLASSES_ROOT\\Zandowa]\n\n[HKEY_CLASSES_ROOT\\Zandowa\\config]\n"sec"=dword:%08x\n' \
-  "$interval" >"$work/config/zandowa/registry.reg"
+store_interval "$work/config" "$interval"
 
 (cd "$work/cwd" && HOME="$work/home" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb ZANDOWA_TRAY_LOG=1 \
   exec "$pelkin" >"$work/pelkin.log" 2>&1) &
 pelkin_pid=$!
-pids+=($pelkin_pid)
+started $pelkin_pid
 
-# The id of a shown window with that name (a regular expression).
-visible() {
-  local w
-  w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-  [ -n "$w" ] && echo "$w"
-}
-hidden() { ! visible "$1" >/dev/null; }
 # A click in the list's empty part puts the focus there; Tab then goes round
 # to the buttons, 開始 first and 新規登録 next.
 press_from_list() {
@@ -153,27 +116,11 @@ step "the window is back from the tray"
 
 main=$(visible '^Zandowa$')
 xdotool windowfocus --sync "$main" key Escape
-for _ in $(seq 100); do kill -0 "$pelkin_pid" 2>/dev/null || break; sleep .1; done
-kill -0 "$pelkin_pid" 2>/dev/null && fail "the program did not end on Escape"
-wait "$pelkin_pid" || fail "the program's exit code: $?"
+expect_end "$pelkin_pid" "the program did not end on Escape"
 step "Escape ended the program"
 
 # One record: header word, URL and name in 1024-byte fields, updated flag 1.
-python3 - "$work/cwd/pelkin.dat" "$url" "$name" <<'EOF' || fail "the list file"
-import sys
-path, url, name = sys.argv[1], sys.argv[2], sys.argv[3]
-def field(text):
-    b = text.encode("cp932")
-    return b + b"\0" * (1024 - len(b))
-expected = b"\x5c\xc9\x41\x00" + field(url) + field(name) + b"\x01\x00\x00\x00"
-actual = open(path, "rb").read()
-if actual != expected:
-    print("expected", len(expected), "bytes, got", len(actual))
-    for i, (a, e) in enumerate(zip(actual, expected)):
-        if a != e:
-            print("first difference at", i, a, e)
-            break
-    sys.exit(1)
-EOF
+list_file "$url" "$name" 1 >"$work/expected.dat"
+cmp "$work/expected.dat" "$work/cwd/pelkin.dat" || fail "the list file"
 step "the list file holds the entry byte for byte"
 echo "PASS"

@@ -12,68 +12,39 @@
 # :61 unless PELKIN_SNI_DISPLAY names another number. Skips (77) without
 # Xvfb, xfce4-panel, dbus-daemon, gdbus, xdotool, python3 or ImageMagick.
 set -u
+# shellcheck source=tests/e2e/lib.sh
+. "$(dirname "$0")/lib.sh"
 pelkin=$(readlink -f "$1")
 shots=$2
-display=${PELKIN_SNI_DISPLAY:-61}
-for tool in Xvfb xfce4-panel dbus-daemon gdbus xdotool xdpyinfo python3 import; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
-done
+need Xvfb xfce4-panel dbus-daemon gdbus xdotool xdpyinfo python3 import
 
 name='ニュース'
 url='http://127.0.0.1:9/news.html'  # never fetched: the interval is an hour
-work=$(mktemp -d "${TMPDIR:-/tmp}/pelkin-sni-XXXXXX")
-pids=()
-cleanup() {
-  # The program first, then the panel, then the bus (the panel's settings
-  # daemon ends with its bus), then the display.
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null && wait "${pids[i]}" 2>/dev/null
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- program's log:"
-  cat "$work/pelkin.log" 2>/dev/null
-  echo "--- panel's log:"
-  tail -20 "$work/panel.log" 2>/dev/null
-  import -window root "$work/fail.png" 2>/dev/null && cp "$work/fail.png" "${TMPDIR:-/tmp}/pelkin-sni-fail.png" &&
-    echo "screenshot: ${TMPDIR:-/tmp}/pelkin-sni-fail.png"
-  exit 1
-}
-step() { echo "ok: $*"; }
-# Polls a command for up to $1 tenths of a second.
-wait_for() {
-  local n=$1
-  shift
-  for _ in $(seq "$n"); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep .1
-  done
-  return 1
+# The processes go in the reverse order of their start: the program first,
+# then the panel, then the bus (the panel's settings daemon ends with its
+# bus), then the display.
+make_work pelkin-sni
+report_failure() {
+  show_log "program's log" "$work/pelkin.log"
+  show_log "panel's log" "$work/panel.log" 20
+  save_screen pelkin-sni
 }
 
-[ -e "/tmp/.X$display-lock" ] && fail "display :$display is taken"
-Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=":$display"
-wait_for 100 xdpyinfo || fail "Xvfb did not start"
+start_xvfb "${PELKIN_SNI_DISPLAY:-61}"
 
 # Nothing of the user's: settings, caches and the runtime folder are the test's.
-mkdir -p "$work/home" "$work/config/zandowa" "$work/cache" "$work/data" "$work/runtime" "$work/cwd"
+mkdir -p "$work/home" "$work/config" "$work/cache" "$work/data" "$work/runtime" "$work/cwd"
 chmod 700 "$work/runtime"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
   XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
 unset SESSION_MANAGER
 dbus-daemon --session --nofork --print-address=1 --address="unix:path=$work/bus" >"$work/bus.addr" 2>"$work/bus.log" &
-pids+=($!)
+started $!
 wait_for 100 test -S "$work/bus" || fail "the session bus did not start"
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
 
 xfce4-panel --disable-wm-check >"$work/panel.log" 2>&1 &
-pids+=($!)
+started $!
 watcher() {
   gdbus call --session --dest org.kde.StatusNotifierWatcher --object-path /StatusNotifierWatcher \
     --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierWatcher "$1"
@@ -88,27 +59,15 @@ panel_h=$(xdotool getwindowgeometry --shell "$panel" | sed -n 's/^HEIGHT=//p')
 step "xfce4-panel is up with a StatusNotifierItem host"
 
 # One entry and an interval of an hour, before the program reads them.
-python3 - "$work/cwd/pelkin.dat" "$url" "$name" <<'EOF'
-import sys
-def field(text):
-    b = text.encode("cp932")
-    return b + b"\0" * (1024 - len(b))
-open(sys.argv[1], "wb").write(b"\x5c\xc9\x41\x00" + field(sys.argv[2]) + field(sys.argv[3]) + b"\0\0\0\0")
-EOF
+list_file "$url" "$name" 0 >"$work/cwd/pelkin.dat"
+cp "$work/cwd/pelkin.dat" "$work/expected.dat"
 touch -d '2000-01-01' "$work/cwd/pelkin.dat"  # so that its saving shows
-printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CLASSES_ROOT\\Zandowa]\n\n[HKEY_CLASSES_ROOT\\Zandowa\\config]\n"sec"=dword:%08x\n' \
-  3600 >"$work/config/zandowa/registry.reg"
+store_interval "$work/config" 3600
 
 (cd "$work/cwd" && QT_QPA_PLATFORM=xcb exec "$pelkin" >"$work/pelkin.log" 2>&1) &
 pelkin_pid=$!
-pids+=($pelkin_pid)
+started $pelkin_pid
 
-visible() {
-  local w
-  w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-  [ -n "$w" ] && echo "$w"
-}
-hidden() { ! visible "$1" >/dev/null; }
 wait_for 100 visible '^Zandowa$' || fail "the main window did not show"
 main=$(visible '^Zandowa$')
 step "the main window is up"
@@ -207,23 +166,10 @@ step "コンフィグ from the icon's menu opened the dialog; the icon came back
 
 open_menu
 choose 4 5
-for _ in $(seq 100); do kill -0 "$pelkin_pid" 2>/dev/null || break; sleep .1; done
-kill -0 "$pelkin_pid" 2>/dev/null && fail "終了 did not end the program"
-wait "$pelkin_pid" || fail "the program's exit code: $?"
+expect_end "$pelkin_pid" "終了 did not end the program"
 step "終了 from the icon's menu ended the program"
 
 [ "$(stat -c %Y "$work/cwd/pelkin.dat")" -gt 946771200 ] || fail "the list file was not written at the end"
-python3 - "$work/cwd/pelkin.dat" "$url" "$name" <<'EOF' || fail "the list file"
-import sys
-path, url, name = sys.argv[1], sys.argv[2], sys.argv[3]
-def field(text):
-    b = text.encode("cp932")
-    return b + b"\0" * (1024 - len(b))
-expected = b"\x5c\xc9\x41\x00" + field(url) + field(name) + b"\0\0\0\0"
-actual = open(path, "rb").read()
-if actual != expected:
-    print("expected", len(expected), "bytes, got", len(actual))
-    sys.exit(1)
-EOF
+cmp "$work/expected.dat" "$work/cwd/pelkin.dat" || fail "the list file"
 step "the list file was saved, byte for byte"
 echo "PASS"

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 
 #include <chrono>
 #include <future>
@@ -11,6 +10,7 @@
 #include "tests/engine/FakeHost.h"
 #include "tests/file/WorkDir.h"
 #include "tests/support/HttpServer.h"
+#include "tests/support/System.h"
 
 namespace {
 
@@ -124,9 +124,10 @@ TEST_F(CheckPassTest, Passes) {
 // The later entry's page is on its way when the pass is cut: its transfer
 // must end with the pass, not linger on.
 TEST_F(CheckPassTest, FileFailureEndsThePassAtItsEntry) {
-    testsupport::HttpServer server;
+    // The handlers' promises outlive the server, whose going ends them.
     std::promise<void> bAsked;
     std::promise<void> bHungUp;
+    testsupport::HttpServer server;
     std::shared_future<void> fAsked = bAsked.get_future().share();
     server.SetHandler("/a", [fAsked](int fd, const testsupport::HttpRequest&) {
         fAsked.wait_for(std::chrono::seconds(10));
@@ -135,9 +136,7 @@ TEST_F(CheckPassTest, FileFailureEndsThePassAtItsEntry) {
     server.SetHandler("/b", [&](int fd, const testsupport::HttpRequest&) {
         bAsked.set_value();
         testsupport::HttpServer::SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\npart");
-        char c;
-        while (::recv(fd, &c, 1, 0) > 0) {
-        }
+        testsupport::HttpServer::WaitForHangUp(fd);
         bHungUp.set_value();
     });
     WriteBytes("a.htc", "old");
@@ -153,8 +152,13 @@ TEST_F(CheckPassTest, FileFailureEndsThePassAtItsEntry) {
     EXPECT_FALSE(Exists("b.dat"));
     EXPECT_FALSE(Exists("b.htc"));
     EXPECT_EQ(InetResponsesHeld(), 0u);
-    EXPECT_EQ(bHungUp.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready)
-        << "the transfer of the later page outlived the pass";
+    // Windows ends a transfer's connection as the layer closes its handle;
+    // Wine only once the system's call that waits on it returns, here when
+    // the server goes.
+    if (!testsupport::UnderWine()) {
+        EXPECT_EQ(bHungUp.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready)
+            << "the transfer of the later page outlived the pass";
+    }
 }
 
 }  // namespace

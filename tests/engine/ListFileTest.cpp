@@ -1,43 +1,18 @@
+#include "tests/engine/ListFileTest.h"
+
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/base/CodePage.h"
 #include "platform/file/File.h"
-#include "tests/engine/FakeHost.h"
-#include "tests/file/WorkDir.h"
 
 namespace {
 
-// A text field of 1024 bytes: the text, its NUL, then whatever else was in
-// the field. A text of 1024 bytes leaves no room for the NUL.
-std::string Field(const std::string& text, const std::string& junk = "") {
-    std::string field = text;
-    if (field.size() < 1024) field += '\0' + junk;
-    field.resize(1024, '\0');
-    return field;
-}
-
-std::string Le32(uint32_t n) {
-    std::string s;
-    for (int i = 0; i < 4; ++i) s += static_cast<char>(n >> (8 * i));
-    return s;
-}
-
-std::string Record(uint32_t header, const std::string& url, const std::string& name, uint32_t flag) {
-    return Le32(header) + url + name + Le32(flag);
-}
-
-const uint32_t kHeader = 0x0041C95C;
-
-class ListFileTest : public testfiles::WorkDirTest {
-protected:
-    CFakeHost m_host;
-};
+using listfile::Field;
+using listfile::kHeader;
+using listfile::Record;
 
 struct LoadCase {
     const char* name;
@@ -119,49 +94,49 @@ TEST_F(ListFileTest, MissingOrHeldListLoadsNothing) {
     EXPECT_EQ(m_host.GetEntries().GetSize(), 0);
 }
 
-TEST_F(ListFileTest, FailedSaveKeepsEarlierListWhole) {
-    const std::string earlier = Record(kHeader, Field("http://old/"), Field("old"), 0);
-    WriteBytes("pelkin.dat", earlier);
-    for (const char* name : {"a", "b", "c"}) m_host.Add(name, "http://new/");
-    {
-        testfiles::FileSizeLimit limit(3000);  // room for one record, not two
-        try {
-            m_host.SaveList();
-            FAIL() << "no exception";
-        } catch (const CFileException& e) {
-            EXPECT_EQ(e.m_cause, CFileException::diskFull);
-            EXPECT_EQ(std::string(e.m_strFileName), Dir() + "/pelkin.dat");
-        }
-    }
-    EXPECT_EQ(ReadBytes("pelkin.dat"), earlier);
-    EXPECT_EQ(List(), std::vector<std::string>{"pelkin.dat"});
+// A file's bytes spelt out: zeros but where a span says otherwise.
+struct Span {
+    size_t at;
+    std::string bytes;
+};
+
+std::string Spelt(size_t size, const std::vector<Span>& spans) {
+    std::string file(size, '\0');
+    for (const Span& s : spans) file.replace(s.at, s.bytes.size(), s.bytes);
+    return file;
 }
 
-TEST_F(ListFileTest, UnwritableFolderIsSilent) {
-    const std::string earlier = Record(kHeader, Field("http://old/"), Field("old"), 0);
-    WriteBytes("pelkin.dat", earlier);
-    ASSERT_EQ(::chmod(".", 0555), 0);
-
-    // Root writes into any folder: the save runs as an ordinary user.
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
-        try {
-            CFakeHost host;
-            host.Add("new", "http://new/");
-            host.SaveList();
-        } catch (...) {
-            ::_exit(1);
-        }
-        ::_exit(0);
+// A list file written on one system is read on the other: the same bytes
+// load as the same rows and save as the same bytes, with no line end, code
+// page or byte order of the system's in them.
+TEST_F(ListFileTest, SpeltOutFilesLoadAndSaveAlike) {
+    struct Case {
+        const char* name;
+        std::string file;
+        std::vector<std::string> calls;
+    } const cases[] = {
+        {"one record, updated",
+         Spelt(2056, {{0, "\x5C\xC9\x41\x00"}, {4, "http://127.0.0.1/a"}, {1028, "a"}, {2052, "\x01"}}),
+         {"row a | http://127.0.0.1/a | 未更新"}},
+        {"a name in code page 932, line ends in the texts",
+         Spelt(2 * 2056, {{0, "\x5C\xC9\x41\x00"},
+                          {4, "http://x/\r\n"},
+                          {1028, "\x83\x6A\x83\x85\x81\x5B\x83\x58"},  // ニュース
+                          {2056, "\x5C\xC9\x41\x00"},
+                          {2060, "http://y/?q=\x95\x5C"},  // 表
+                          {3084, "b\nc"},
+                          {4108, "\x01"}}),
+         {"row ニュース | http://x/\r\n | 未更新", "row b\nc | http://y/?q=表 | 未更新"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFakeHost host;
+        WriteBytes("pelkin.dat", c.file);
+        host.LoadList();
+        EXPECT_EQ(host.m_calls, c.calls);
+        host.SaveList();
+        EXPECT_EQ(ReadBytes("pelkin.dat"), c.file);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: SaveList reported the failure; 3: no ordinary user";
-    EXPECT_EQ(ReadBytes("pelkin.dat"), earlier);
-    EXPECT_EQ(List(), std::vector<std::string>{"pelkin.dat"});
 }
 
 }  // namespace

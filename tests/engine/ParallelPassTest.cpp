@@ -5,7 +5,6 @@
 // ahead must read as a single fetch reads it, and the fetching must keep to
 // its limits of transfers at once.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +25,7 @@
 #include "tests/engine/FakeHost.h"
 #include "tests/file/WorkDir.h"
 #include "tests/support/HttpServer.h"
+#include "tests/support/System.h"
 
 using testsupport::HttpRequest;
 using testsupport::HttpServer;
@@ -267,9 +267,7 @@ TEST_F(ParallelPassTest, SameOutcomeAsOneFetchAfterAnother) {
 std::function<void(int, const HttpRequest&)> StallAfter(const std::string& bytes) {
     return [bytes](int fd, const HttpRequest&) {
         HttpServer::SendAll(fd, bytes);
-        char c;
-        while (::recv(fd, &c, 1, 0) > 0) {
-        }
+        HttpServer::WaitForHangUp(fd);
     };
 }
 
@@ -353,7 +351,11 @@ TEST_F(PagesAheadTest, ReadsAsFetchReads) {
                           "Location: ftp://127.0.0.1:" + std::to_string(s.Port()) + "/x\r\nContent-Length: 0\r\n", ""));
          },
          kMarker},
-        {"/garbage", [](HttpServer& s) { s.SetRaw("/garbage", "no http here\r\n\r\n"); }, kMarker},
+        // Wine takes a first line that is no status line for "HTTP/1.0 200 OK",
+        // and the rest for the body; Windows takes all of it for the body of
+        // an HTTP/0.9 response, which the layer refuses.
+        {"/garbage", [](HttpServer& s) { s.SetRaw("/garbage", "no http here\r\n\r\n"); },
+         testsupport::UnderWine() ? "\r\n" : kMarker},
         // Last: sending it keeps the server busy for a while.
         {"/over-limit-no-length",
          [nMaxBody](HttpServer& s) {
@@ -403,9 +405,7 @@ TEST_F(PagesAheadTest, ReadsAsFetchReads) {
     std::multiset<std::string> twice;
     for (const auto& r : aheadLog) twice.insert({r, r});
     EXPECT_EQ(RequestLog(server), twice);
-    EXPECT_NE(
-        aheadLog.find("GET /one-byte HTTP/1.1\r\nHost: 127.0.0.1:PORT\r\nUser-Agent: Zandowa\r\nAccept: */*\r\n\r\n"),
-        aheadLog.end());
+    EXPECT_NE(aheadLog.find(testsupport::WordedGet("/one-byte")), aheadLog.end());
 }
 
 // Servers whose answers wait until as many requests are in as the limit

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -166,7 +166,7 @@ TEST_F(SnapshotsTest, ComparisonOfStoredTexts) {
 
 TEST_F(SnapshotsTest, NamesOutsideTheFolderTouchNothing) {
     m_server.SetPage("/p", "page");
-    ASSERT_EQ(::mkdir("a", 0700), 0);
+    ASSERT_TRUE(std::filesystem::create_directory("a"));
     WriteBytes("pelkin.dat", "the list");
     const std::vector<std::string> before = List();
 
@@ -192,15 +192,19 @@ TEST_F(SnapshotsTest, NamesOutsideTheFolderTouchNothing) {
 TEST_F(SnapshotsTest, RenameOntoAHeldBaselineFails) {
     WriteBytes("a.htc", "base");
     WriteBytes("a.dat", "fresh");
-    CFile holder;
-    ASSERT_TRUE(holder.Open("a.htc", CFile::typeBinary | CFile::modeRead));
-    CWatchEntry* pEntry = Entry("a", "/p");
-    try {
-        m_host.CompareSnapshots(pEntry);
-        FAIL() << "no exception";
-    } catch (const CFileException& e) {
-        EXPECT_EQ(e.m_cause, CFileException::accessDenied);
-        EXPECT_TRUE(e.m_strFileName.IsEmpty());
+    {
+        // On Windows the holder keeps out every other opener, the test too:
+        // the files are read once it has let go.
+        CFile holder;
+        ASSERT_TRUE(holder.Open("a.htc", CFile::typeBinary | CFile::modeRead));
+        CWatchEntry* pEntry = Entry("a", "/p");
+        try {
+            m_host.CompareSnapshots(pEntry);
+            FAIL() << "no exception";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_cause, CFileException::accessDenied);
+            EXPECT_TRUE(e.m_strFileName.IsEmpty());
+        }
     }
     EXPECT_EQ(ReadBytes("a.htc"), "base");
     EXPECT_EQ(ReadBytes("a.dat"), "fresh");

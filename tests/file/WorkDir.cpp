@@ -10,6 +10,13 @@ namespace fs = std::filesystem;
 
 namespace testfiles {
 
+namespace {
+
+// Names are UTF-8 on every system, as List gives them.
+fs::path Name(const std::string& name) { return fs::u8path(name); }
+
+}  // namespace
+
 void WorkDirTest::SetUp() {
     m_oldDir = fs::current_path().string();
     // A name no other test process picks: create_directory fails on an
@@ -42,13 +49,13 @@ void WorkDirTest::TearDown() {
 std::string WorkDirTest::InDir(const std::string& name) const { return (fs::path(m_dir) / name).string(); }
 
 void WorkDirTest::WriteBytes(const std::string& name, const std::string& bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    std::ofstream out(Name(name), std::ios::binary | std::ios::trunc);
     out << bytes;
     ASSERT_TRUE(out.good()) << name;
 }
 
 std::string WorkDirTest::ReadBytes(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
+    std::ifstream in(Name(name), std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
@@ -56,13 +63,14 @@ std::string WorkDirTest::ReadBytes(const std::string& name) {
 
 bool WorkDirTest::Exists(const std::string& name) {
     std::error_code error;
-    return fs::exists(fs::symlink_status(name, error));
+    return fs::exists(fs::symlink_status(Name(name), error));
 }
 
 std::vector<std::string> WorkDirTest::List(const std::string& dir) {
     std::vector<std::string> names;
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(dir, error)) names.push_back(entry.path().filename().u8string());
+    for (const auto& entry : fs::directory_iterator(Name(dir), error))
+        names.push_back(entry.path().filename().u8string());
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -19,7 +19,8 @@ protected:
 
     // The folder's real path, as the system reports the working directory.
     const std::string& Dir() const { return m_dir; }
-    // The full path of a name in the folder, as the system writes it.
+    // Names below are UTF-8. The full path of a name in the folder, as the
+    // system writes it.
     std::string InDir(const std::string& name) const;
     static void WriteBytes(const std::string& name, const std::string& bytes);
     static std::string ReadBytes(const std::string& name);  // "" when absent

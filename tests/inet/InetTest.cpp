@@ -249,4 +249,43 @@ TEST_F(InetTest, BatchRunsAFewAtOnceToOneHostAndGivesEachItsPage) {
     EXPECT_EQ(static_cast<int>(m_server.Requests().size()), 20);
 }
 
+// A response of a batch is held from its start until it is dropped, or
+// taken and then closed; one whose request failed holds nothing once taken.
+TEST_F(InetTest, ABatchHoldsNoResponseOnceEachIsTakenOrDropped) {
+    m_server.SetPage("/ok", "page");
+    const std::string ok = m_server.Url("/ok");
+    // TLS to a plain server: a request that fails on every system (Wine
+    // takes a connection closed without an answer for an empty response).
+    const std::string cut = "https://127.0.0.1:" + std::to_string(m_server.Port()) + "/ok";
+    struct Case {
+        const char* name;
+        std::vector<std::string> urls;
+        std::vector<DWORD> taken;
+        int nAsked;  // requests of the page that reached the server
+    } const cases[] = {
+        {"all taken", {ok, cut, ok}, {0, 1, 2}, 2},
+        {"only failed ones", {cut, cut}, {0, 1}, 0},
+        {"those passed over are never asked for", {ok, cut, ok, cut}, {3}, 0},
+        {"none taken", {ok, cut}, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int nBefore = m_server.RequestCount("/ok");
+        std::vector<LPCSTR> pszUrls;
+        for (const auto& u : c.urls) pszUrls.push_back(u.c_str());
+        HINTERNET hBatch = InternetOpenUrlsA(m_hSession, pszUrls.data(), static_cast<DWORD>(pszUrls.size()), 1024);
+        ASSERT_NE(hBatch, nullptr);
+        for (DWORD i : c.taken) {
+            HINTERNET hRequest = InternetTakeUrlA(hBatch, i);
+            EXPECT_EQ(hRequest != nullptr, c.urls[i] == ok) << i;
+            if (!hRequest) continue;
+            EXPECT_GE(InetResponsesHeld(), 1u) << i;
+            EXPECT_TRUE(InternetCloseHandle(hRequest));
+        }
+        EXPECT_TRUE(InternetCloseHandle(hBatch));
+        EXPECT_EQ(InetResponsesHeld(), 0u);
+        EXPECT_EQ(m_server.RequestCount("/ok") - nBefore, c.nAsked);
+    }
+}
+
 }  // namespace

@@ -10,41 +10,22 @@
 # runs on a display of xvfb-run's choosing, or on a fresh Xvfb on the
 # display PELKIN_TEST_DISPLAY (":N") names.
 set -u
-if [ -z "${PELKIN_TEST_DISPLAY:-}" ]; then
-  PELKIN_TEST_DISPLAY=xvfb-run exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
+# shellcheck source=tests/e2e/lib.sh
+. "$(dirname "$0")/../e2e/lib.sh"
+under_xvfb_run PELKIN_TEST_DISPLAY xvfb-run "$@"
 deb=$(realpath "$1")
-work=$(realpath "$(mktemp -d "${TMPDIR:-/tmp}/pelkin-package-XXXXXX")")
-pids=()
+make_work pelkin-package
 installed=
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
+clean_up_more() {
   if [ -n "$installed" ]; then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get purge -y -q -o DPkg::Lock::Timeout=600 pelkin >/dev/null ||
       echo "FAIL: could not remove the package"
   fi
-  rm -rf "$work"
 }
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  [ -s "$work/pelkin.log" ] && { echo "--- program's log:"; cat "$work/pelkin.log"; }
-  exit 1
-}
-step() { echo "ok: $*"; }
-wait_for() {
-  local n=$1
-  shift
-  for _ in $(seq "$n"); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep .1
-  done
-  return 1
-}
+report_failure() { show_log "program's log" "$work/pelkin.log"; }
 
 if dpkg-query -W -f='${Status}' pelkin 2>/dev/null | grep -q "install ok installed"; then
   echo "pelkin is installed on this machine already; the package test leaves it alone: skipped"
@@ -80,32 +61,24 @@ exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/pelkin.desktop)
 [ -n "$exec_line" ] || fail "the desktop entry has no Exec line"
 
 if [ "$PELKIN_TEST_DISPLAY" != xvfb-run ]; then
-  export DISPLAY=$PELKIN_TEST_DISPLAY
-  Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-  pids+=($!)
+  start_xvfb "$PELKIN_TEST_DISPLAY"
 fi
 wait_for 100 xdpyinfo || fail "no X display on $DISPLAY"
-
-trayer --edge top --align right --widthtype request --height 32 >/dev/null 2>&1 &
-pids+=($!)
-wait_for 100 xdotool search --onlyvisible --classname panel || fail "trayer did not come up"
+start_trayer
 
 mkdir -p "$work/home"
 (cd "$work/home" && exec env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" HOME="$work/home" \
   XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config" \
   sh -c "exec $exec_line" >"$work/pelkin.log" 2>&1) &
 pelkin_pid=$!
-pids+=($pelkin_pid)
-visible() { xdotool search --onlyvisible --name '^Zandowa$' | head -1 | grep .; }
-wait_for 150 visible || fail "the installed program shows no window"
-main=$(visible)
+started $pelkin_pid
+wait_for 150 visible '^Zandowa$' || fail "the installed program shows no window"
+main=$(visible '^Zandowa$')
 step "the installed program shows its window ($exec_line)"
 [ "$(readlink "/proc/$pelkin_pid/cwd")" = "$work/home/data/zandowa" ] || fail "it does not run in its data folder"
 
 xdotool windowfocus --sync "$main" key Escape
-for _ in $(seq 100); do kill -0 "$pelkin_pid" 2>/dev/null || break; sleep .1; done
-kill -0 "$pelkin_pid" 2>/dev/null && fail "the program did not end on Escape"
-wait "$pelkin_pid" || fail "the program's exit code: $?"
+expect_end "$pelkin_pid" "the program did not end on Escape"
 [ -e "$work/home/data/zandowa/pelkin.dat" ] || fail "no list file in the data folder"
 step "Escape ended it, and its list file is in its data folder"
 

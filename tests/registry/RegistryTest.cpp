@@ -37,6 +37,30 @@ TEST_F(Registry, OpensSubkeysOfAnOpenKey) {
     EXPECT_EQ(RegOpenKeyExA(parent, "other", 0, KEY_READ, &missing), ERROR_FILE_NOT_FOUND);
 }
 
+// The second byte of some double-byte characters is the backslash's byte; it
+// ends no component of a key path.
+TEST_F(Registry, ABackslashByteInsideACharacterSeparatesNothing) {
+    struct Case {
+        const char* path;
+        const char* parent;
+        const char* child;  // below the parent
+    } cases[] = {
+        {"Zandowa\\\x83\x5C", "Zandowa", "\x83\x5C"},                                      // ソ
+        {"Zandowa\\\x95\x5C\x8E\xA6\\sub", "Zandowa\\\x95\x5C\x8E\xA6", "sub"},            // 表示
+        {"Zandowa\\\x95\x5C\x8E\xA6\\\x83\x5C", "Zandowa", "\x95\x5C\x8E\xA6\\\x83\x5C"},  // 表示\ソ
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string(c.path) + '\0';
+        CKey key;
+        ASSERT_EQ(Create(key, c.path), ERROR_SUCCESS) << c.path;
+        ASSERT_EQ(SetText(key, "v", text), ERROR_SUCCESS) << c.path;
+        CKey parent, child;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, c.parent, 0, KEY_READ, &parent), ERROR_SUCCESS) << c.path;
+        ASSERT_EQ(RegOpenKeyExA(parent, c.child, 0, KEY_READ, &child), ERROR_SUCCESS) << c.path;
+        EXPECT_EQ(ReadValue(child, "v").data, text) << c.path;
+    }
+}
+
 TEST_F(Registry, QueryGivesSizeTypeAndDataAndLeavesAShortBufferAlone) {
     CKey key;
     ASSERT_EQ(Create(key, kKey), ERROR_SUCCESS);

@@ -3,51 +3,24 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/base/Text.h"
+#include "platform/inet/Handles.h"
 #include "platform/inet/WireUrl.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr DWORD kDefaultConnectMs = 30000;
-constexpr DWORD kDefaultStallMs = 60000;
-constexpr DWORD kDefaultSlowMs = 60000;
-constexpr DWORD kDefaultTotalMs = 10 * 60000;
-std::atomic<DWORD> g_connectMs{kDefaultConnectMs};
-std::atomic<DWORD> g_stallMs{kDefaultStallMs};
-std::atomic<DWORD> g_slowMs{kDefaultSlowMs};
-std::atomic<DWORD> g_totalMs{kDefaultTotalMs};
-
-// A transfer that gets less than this over the slow window is given up.
-constexpr uint64_t kSlowBytes = 1024;
-
-// The time limits of a transfer, as they were when it was set up.
-struct Limits {
-    Clock::duration stall, slow, total;
-    static Limits Current() {
-        using ms = std::chrono::milliseconds;
-        return {ms(g_stallMs.load()), ms(g_slowMs.load()), ms(g_totalMs.load())};
-    }
-};
-
-// Responses of batches held at once: their transfers started and their
-// handles not yet closed; the most since the last look.
-std::atomic<DWORD> g_nHeld{0};
-std::atomic<DWORD> g_nPeakHeld{0};
+using inet::Clock;
+using inet::Limits;
 
 // Bytes that arrived while no read was waiting for them. Past this much the
 // transfer is paused until the caller reads, so a server cannot make us hold
@@ -55,11 +28,11 @@ std::atomic<DWORD> g_nPeakHeld{0};
 // while it runs and keeps its body whole, up to the batch's own cap.
 constexpr size_t kPendingCap = 256 * 1024;
 
-// A batch's courtesy to servers: transfers at one time, overall and to one
-// host (name and port). Without multiplexing each transfer has a connection
-// of its own, so the connection limits are limits on transfers.
+// A batch's transfers at one time, overall and to one host. Without
+// multiplexing each transfer has a connection of its own, so the connection
+// limits are limits on transfers.
 constexpr long kBatchTransfers = 32;
-constexpr long kBatchPerHost = 6;
+constexpr long kBatchPerHost = static_cast<long>(inet::kBatchPerHost);
 
 bool GlobalInit() {
     static const bool bOk = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -133,29 +106,15 @@ private:
     size_t m_nSize = 0;
 };
 
-class Handle {
-public:
-    virtual ~Handle() = default;
-};
-
-class Session : public Handle {
-public:
-    explicit Session(std::string agent) : m_agent(std::move(agent)) {}
-    const std::string& Agent() const { return m_agent; }
-
-private:
-    std::string m_agent;
-};
-
 // One GET. A request opened alone is driven through a multi handle of its
 // own, so that opening can return at the response headers and each read can
 // pull only as much as it wants. A request of a batch shares the batch's multi
 // handle and is received whole before anyone reads it.
-class Request : public Handle {
+class Request : public inet::RequestHandle {
 public:
     ~Request() override {
         Detach();
-        if (m_bCounted) --g_nHeld;
+        if (m_bCounted) inet::UncountHeld();
     }
 
     bool Open(const std::string& agent, const char* url);
@@ -163,10 +122,10 @@ public:
     // run there with the others; nKeep caps the body kept.
     bool Add(CURLM* multi, const std::string& agent, const char* url, size_t nKeep);
     // Content-Length of the final response, if it had one.
-    const std::string* ContentLength() const { return m_bHasLength ? &m_length : nullptr; }
-    BOOL Read(char* dest, size_t n, size_t& got);
-    BOOL Available(size_t& n);
-    bool GaveUp() const { return m_bGaveUp; }
+    const std::string* ContentLength() const override { return m_bHasLength ? &m_length : nullptr; }
+    BOOL Read(char* dest, size_t n, size_t& got) override;
+    BOOL Available(size_t& n) override;
+    bool GaveUp() const override { return m_bGaveUp; }
     // A transfer that breaks or stalls in the body still had its response;
     // one given up has none.
     bool HasResponse() const { return !m_bGaveUp && (m_bFinalHeaders || (m_bDone && m_result == CURLE_OK)); }
@@ -175,10 +134,7 @@ public:
     bool Running() const { return !m_bDone; }
     void CountAsHeld() {
         m_bCounted = true;
-        const DWORD nHeld = ++g_nHeld;
-        DWORD nPeak = g_nPeakHeld.load();
-        while (nHeld > nPeak && !g_nPeakHeld.compare_exchange_weak(nPeak, nHeld)) {
-        }
+        inet::CountHeld();
     }
     // Ends the transfer. A request of a batch also leaves the batch's multi
     // handle (its connection goes back to the batch) and frees curl's buffers,
@@ -213,9 +169,7 @@ private:
     Clock::duration m_lastProgress{0};  // on the clock
     bool m_bProgress = false;           // something came since the last Advance
     uint64_t m_nArrived = 0;            // bytes of headers and body
-    // Bytes arrived by some times on the clock, the oldest no later than one
-    // slow window ago, at most one per sixteenth of the window.
-    std::deque<std::pair<Clock::duration, uint64_t>> m_arrivals;
+    inet::SlowRule m_slowRule;
     bool m_bGaveUp = false;
 
     // The header block being received; a redirect or 1xx block is replaced by the next one.
@@ -314,7 +268,7 @@ int Request::OnConnected(void* self, char*, char*, int, int) {
 void Request::StartClock() {
     m_bConnected = true;
     m_bProgress = true;
-    m_arrivals.emplace_back(m_clock, m_nArrived);
+    m_slowRule.Start(m_limits.slow, m_clock, m_nArrived);
 }
 
 void Request::End(CURLcode result) {
@@ -331,22 +285,19 @@ Clock::duration Request::Advance(Clock::duration spent) {
     if (m_bProgress) m_lastProgress = m_clock;
     m_bProgress = false;
 
-    const Clock::duration step = std::max<Clock::duration>(m_limits.slow / 16, std::chrono::milliseconds(1));
-    if (m_clock - m_arrivals.back().first >= step) m_arrivals.emplace_back(m_clock, m_nArrived);
-    while (m_arrivals.size() > 1 && m_arrivals[1].first <= m_clock - m_limits.slow) m_arrivals.pop_front();
+    const bool bSlow = m_slowRule.Broken(m_clock, m_nArrived);
 
     // A stall ends the transfer with what it had, as a server that closed
     // would; the other limits end it without a response.
     const Clock::duration idle = m_clock - m_lastProgress;
     if (idle >= m_limits.stall) {
         End(CURLE_OPERATION_TIMEDOUT);
-    } else if (m_clock >= m_limits.total ||
-               (m_clock >= m_limits.slow && m_nArrived - m_arrivals.front().second < kSlowBytes)) {
+    } else if (m_clock >= m_limits.total || bSlow) {
         m_bGaveUp = true;
         m_pending.Clear();
         End(CURLE_OPERATION_TIMEDOUT);
     }
-    return std::min({m_limits.stall - idle, m_limits.total - m_clock, step});
+    return std::min({m_limits.stall - idle, m_limits.total - m_clock, m_slowRule.Step()});
 }
 
 void Request::Detach() {
@@ -388,6 +339,7 @@ bool Request::Add(CURLM* multi, const std::string& agent, const char* url, size_
     m_easy.reset(curl_easy_init());
     if (!m_easy) return false;
     CURL* e = m_easy.get();
+    const Limits limits = Limits::Current();
     const std::string wireUrl = inet::WireUrl(url);
     const CURLcode codes[] = {
         curl_easy_setopt(e, CURLOPT_URL, wireUrl.c_str()),
@@ -399,7 +351,7 @@ bool Request::Add(CURLM* multi, const std::string& agent, const char* url, size_
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L),
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L),
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L),
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(g_connectMs.load())),
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(inet::Milliseconds(limits.connect))),
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L),
         // Large receive steps: a page of many megabytes otherwise costs a wake-up per 16 KiB.
         curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 256L * 1024),
@@ -417,7 +369,7 @@ bool Request::Add(CURLM* multi, const std::string& agent, const char* url, size_
     if (curl_multi_add_handle(multi, e) != CURLM_OK) return false;
     m_multi = multi;
     m_nKeep = nKeep;
-    m_limits = Limits::Current();
+    m_limits = limits;
     return true;
 }
 
@@ -476,7 +428,7 @@ void Request::Resume() {
 // Requests run side by side on one multi handle, at most a window of them
 // ahead of the one asked for. The batch runs only while asked for a request:
 // between two asks its transfers wait in their sockets, and their clocks stand.
-class Batch : public Handle {
+class Batch : public inet::BatchHandle {
 public:
     Batch(std::string agent, std::vector<std::string> urls, size_t nKeep)
         : m_agent(std::move(agent)), m_urls(std::move(urls)), m_nKeep(nKeep), m_requests(m_urls.size()) {}
@@ -488,10 +440,11 @@ public:
                curl_multi_setopt(m_multi.get(), CURLMOPT_MAX_HOST_CONNECTIONS, kBatchPerHost) == CURLM_OK;
     }
 
-    std::unique_ptr<Request> Take(size_t i) {
+    std::unique_ptr<inet::RequestHandle> Take(size_t i) override {
         if (i >= m_requests.size() || i < m_nNext) return nullptr;
         for (size_t j = m_nNext; j < i; ++j) m_requests[j].reset();
         m_nNext = i + 1;
+        m_nStarted = std::max(m_nStarted, i);  // those passed over are never asked for
         for (; m_nStarted < std::min(m_requests.size(), i + INTERNET_BATCH_WINDOW); ++m_nStarted) {
             if (m_urls[m_nStarted].empty()) continue;
             auto request = std::make_unique<Request>();
@@ -554,123 +507,29 @@ private:
     size_t m_nStarted = 0;  // requests before this one were set up
 };
 
-std::mutex g_handlesMutex;
-std::unordered_map<HINTERNET, std::unique_ptr<Handle>>& Handles() {
-    static std::unordered_map<HINTERNET, std::unique_ptr<Handle>> handles;
-    return handles;
-}
+class Session : public inet::SessionHandle {
+public:
+    explicit Session(std::string agent) : m_agent(std::move(agent)) {}
 
-HINTERNET Register(std::unique_ptr<Handle> h) {
-    HINTERNET key = h.get();
-    std::lock_guard<std::mutex> lock(g_handlesMutex);
-    Handles().emplace(key, std::move(h));
-    return key;
-}
+    std::unique_ptr<inet::RequestHandle> OpenUrl(const char* url) override {
+        auto request = std::make_unique<Request>();
+        if (!request->Open(m_agent, url)) return nullptr;
+        return request;
+    }
 
-template <typename T>
-T* Lookup(HINTERNET h) {
-    if (!h) return nullptr;
-    std::lock_guard<std::mutex> lock(g_handlesMutex);
-    auto it = Handles().find(h);
-    return it == Handles().end() ? nullptr : dynamic_cast<T*>(it->second.get());
-}
+    std::unique_ptr<inet::BatchHandle> OpenUrls(std::vector<std::string> urls, size_t nMaxBody) override {
+        auto batch = std::make_unique<Batch>(m_agent, std::move(urls), nMaxBody);
+        if (!batch->Init()) return nullptr;
+        return batch;
+    }
+
+private:
+    std::string m_agent;
+};
 
 }  // namespace
 
-HINTERNET InternetOpenA(LPCSTR lpszAgent, DWORD, LPCSTR, LPCSTR, DWORD) {
+std::unique_ptr<inet::SessionHandle> inet::OpenSession(const char* agent) {
     if (!GlobalInit()) return nullptr;
-    return Register(std::make_unique<Session>(lpszAgent ? lpszAgent : ""));
-}
-
-HINTERNET InternetOpenUrlA(HINTERNET hInternet, LPCSTR lpszUrl, LPCSTR, DWORD, DWORD, uintptr_t) {
-    Session* session = Lookup<Session>(hInternet);
-    if (!session || !lpszUrl || !*lpszUrl) return nullptr;
-    auto request = std::make_unique<Request>();
-    if (!request->Open(session->Agent(), lpszUrl)) return nullptr;
-    return Register(std::move(request));
-}
-
-HINTERNET InternetOpenUrlsA(HINTERNET hInternet, const LPCSTR* lpszUrls, DWORD dwCount, DWORD dwMaxBody) {
-    Session* session = Lookup<Session>(hInternet);
-    if (!session || (!lpszUrls && dwCount > 0)) return nullptr;
-    std::vector<std::string> urls(dwCount);
-    for (DWORD i = 0; i < dwCount; ++i)
-        if (lpszUrls[i]) urls[i] = lpszUrls[i];
-    auto batch = std::make_unique<Batch>(session->Agent(), std::move(urls), dwMaxBody);
-    if (!batch->Init()) return nullptr;
-    return Register(std::move(batch));
-}
-
-HINTERNET InternetTakeUrlA(HINTERNET hBatch, DWORD dwIndex) {
-    Batch* batch = Lookup<Batch>(hBatch);
-    if (!batch) return nullptr;
-    std::unique_ptr<Request> request = batch->Take(dwIndex);
-    return request ? Register(std::move(request)) : nullptr;
-}
-
-BOOL HttpQueryInfoA(HINTERNET hRequest, DWORD dwInfoLevel, void* lpBuffer, DWORD* lpdwBufferLength, DWORD*) {
-    Request* request = Lookup<Request>(hRequest);
-    if (!request || !lpBuffer || !lpdwBufferLength || dwInfoLevel != HTTP_QUERY_CONTENT_LENGTH) return FALSE;
-    const std::string* value = request->ContentLength();
-    if (!value) {
-        *lpdwBufferLength = 0;
-        return FALSE;
-    }
-    if (value->size() + 1 > *lpdwBufferLength) {
-        *lpdwBufferLength = static_cast<DWORD>(value->size() + 1);
-        return FALSE;
-    }
-    std::memcpy(lpBuffer, value->c_str(), value->size() + 1);
-    *lpdwBufferLength = static_cast<DWORD>(value->size());
-    return TRUE;
-}
-
-BOOL InternetReadFile(HINTERNET hFile, void* lpBuffer, DWORD dwNumberOfBytesToRead, DWORD* lpdwNumberOfBytesRead) {
-    Request* request = Lookup<Request>(hFile);
-    if (lpdwNumberOfBytesRead) *lpdwNumberOfBytesRead = 0;
-    if (!request || !lpdwNumberOfBytesRead || (!lpBuffer && dwNumberOfBytesToRead > 0)) return FALSE;
-    size_t got = 0;
-    const BOOL bOk = request->Read(static_cast<char*>(lpBuffer), dwNumberOfBytesToRead, got);
-    *lpdwNumberOfBytesRead = static_cast<DWORD>(got);
-    return bOk;
-}
-
-BOOL InternetCloseHandle(HINTERNET hInternet) {
-    std::unique_ptr<Handle> owned;
-    {
-        std::lock_guard<std::mutex> lock(g_handlesMutex);
-        auto it = Handles().find(hInternet);
-        if (!hInternet || it == Handles().end()) return FALSE;
-        owned = std::move(it->second);
-        Handles().erase(it);
-    }
-    return TRUE;  // the handle's transfer is torn down outside the lock
-}
-
-BOOL InternetQueryDataAvailable(HINTERNET hFile, DWORD* lpdwNumberOfBytesAvailable, DWORD, uintptr_t) {
-    Request* request = Lookup<Request>(hFile);
-    if (lpdwNumberOfBytesAvailable) *lpdwNumberOfBytesAvailable = 0;
-    if (!request || !lpdwNumberOfBytesAvailable) return FALSE;
-    size_t n = 0;
-    const BOOL bOk = request->Available(n);
-    *lpdwNumberOfBytesAvailable = static_cast<DWORD>(std::min<size_t>(n, UINT32_MAX));
-    return bOk;
-}
-
-BOOL InetGaveUp(HINTERNET hRequest) {
-    Request* request = Lookup<Request>(hRequest);
-    return request && request->GaveUp() ? TRUE : FALSE;
-}
-
-void InetSetTimeouts(DWORD dwConnectMs, DWORD dwStallMs, DWORD dwSlowMs, DWORD dwTotalMs) {
-    g_connectMs = dwConnectMs ? dwConnectMs : kDefaultConnectMs;
-    g_stallMs = dwStallMs ? dwStallMs : kDefaultStallMs;
-    g_slowMs = dwSlowMs ? dwSlowMs : kDefaultSlowMs;
-    g_totalMs = dwTotalMs ? dwTotalMs : kDefaultTotalMs;
-}
-
-DWORD InetResponsesHeld(DWORD* pdwPeak) {
-    const DWORD nHeld = g_nHeld.load();
-    if (pdwPeak) *pdwPeak = g_nPeakHeld.exchange(nHeld);
-    return nHeld;
+    return std::make_unique<Session>(agent);
 }

@@ -6,7 +6,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,53 +13,22 @@
 #include <new>
 #include <string>
 #include <thread>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/base/CodePage.h"
 #include "platform/base/Text.h"
+#include "platform/inet/Handles.h"
 #include "platform/inet/WireUrl.h"
 #include "platform/inet/wininet/System.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using inet::Clock;
+using inet::kBatchPerHost;
+using inet::Limits;
 
-constexpr DWORD kDefaultConnectMs = 30000;
-constexpr DWORD kDefaultStallMs = 60000;
-constexpr DWORD kDefaultSlowMs = 60000;
-constexpr DWORD kDefaultTotalMs = 10 * 60000;
-std::atomic<DWORD> g_connectMs{kDefaultConnectMs};
-std::atomic<DWORD> g_stallMs{kDefaultStallMs};
-std::atomic<DWORD> g_slowMs{kDefaultSlowMs};
-std::atomic<DWORD> g_totalMs{kDefaultTotalMs};
-
-// A transfer that gets less than this over the slow window is given up.
-constexpr uint64_t kSlowBytes = 1024;
 constexpr int kMaxRedirects = 10;
-// A batch's courtesy to servers: transfers at one time to one host (name and
-// port). The window bounds those overall.
-constexpr size_t kBatchPerHost = 6;
-
-struct Limits {
-    DWORD connectMs, stallMs;
-    Clock::duration slow, total;
-    static Limits Current() {
-        using ms = std::chrono::milliseconds;
-        return {g_connectMs.load(), g_stallMs.load(), ms(g_slowMs.load()), ms(g_totalMs.load())};
-    }
-};
-
-std::atomic<DWORD> g_nHeld{0};
-std::atomic<DWORD> g_nPeakHeld{0};
-
-void CountHeld() {
-    const DWORD nHeld = ++g_nHeld;
-    DWORD nPeak = g_nPeakHeld.load();
-    while (nHeld > nPeak && !g_nPeakHeld.compare_exchange_weak(nPeak, nHeld)) {
-    }
-}
 
 std::string Lower(std::string s) {
     for (char& c : s)
@@ -108,27 +76,38 @@ public:
     Caller(const Caller&) = delete;
     Caller& operator=(const Caller&) = delete;
 
-    // Hands the handles of a call given up to the thread, which closes them
-    // once the call has returned: closing them under a call that waits would
-    // wait with it on some systems.
+    // Closes the handles of a call given up, which ends the call and its
+    // connection on Windows. Wine lets both go only once the call has
+    // returned, and its close waits for that meanwhile: it waits on a thread
+    // of its own. The call's thread takes no more calls, so nothing uses the
+    // handles after it.
     void Abandon(HINTERNET h, HINTERNET hSession) {
-        std::lock_guard<std::mutex> lock(m_state->mutex);
-        m_state->call = [h, hSession](Results&) {
+        std::thread([h, hSession] {
             wininet::Close(h);
             wininet::Close(hSession);
-        };
-        m_state->changed.notify_all();
+        }).detach();
     }
 
-    // False when the deadline came first; then the caller takes no more calls.
+    // False when the deadline or a cancel came first; then the caller takes
+    // no more calls.
     bool Run(Call call, Clock::time_point deadline, Results& results) {
         std::unique_lock<std::mutex> lock(m_state->mutex);
+        if (m_state->bCancelled) return false;
         m_state->call = std::move(call);
         m_state->bDone = false;
         m_state->changed.notify_all();
-        if (!m_state->changed.wait_until(lock, deadline, [this] { return m_state->bDone; })) return false;
+        if (!m_state->changed.wait_until(lock, deadline, [this] { return m_state->bDone || m_state->bCancelled; }) ||
+            !m_state->bDone)
+            return false;
         results = m_state->results;
         return true;
+    }
+
+    // Ends the wait of Run at once, and of every later one; from any thread.
+    void Cancel() {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->bCancelled = true;
+        m_state->changed.notify_all();
     }
 
 private:
@@ -138,6 +117,7 @@ private:
         Call call;
         Results results;
         bool bDone = false;
+        bool bCancelled = false;
         bool bQuit = false;
         void Run() {
             std::unique_lock<std::mutex> lock(mutex);
@@ -159,41 +139,28 @@ private:
     std::shared_ptr<State> m_state;
 };
 
-class Handle {
-public:
-    virtual ~Handle() = default;
-};
-
-// Each request has a session of its own on the system's client, so that a
-// wait of one can be ended without touching the others.
-class Session : public Handle {
-public:
-    explicit Session(std::wstring agent) : m_agent(std::move(agent)) {}
-    const std::wstring& Agent() const { return m_agent; }
-
-private:
-    std::wstring m_agent;
-};
-
 // One GET on the system's client. Its clock runs only inside the calls that
 // wait on the network; the system's receive time-out is the stall limit, the
 // layer judges the 1 KiB rule and the whole transfer's time.
-class Request : public Handle {
+class Request : public inet::RequestHandle {
 public:
     ~Request() override {
         Release();
-        if (m_bCounted) --g_nHeld;
+        if (m_bCounted) inet::UncountHeld();
     }
 
     bool Open(const std::wstring& agent, const char* url);
     // Receives the whole body, up to nKeep bytes, and lets the connection go;
     // stops early when *pbCancel turns true.
     void ReadAll(size_t nKeep, const std::atomic<bool>& bCancel);
-    const std::string* ContentLength() const { return m_bHasLength ? &m_length : nullptr; }
-    BOOL Read(char* dest, size_t n, size_t& got);
-    BOOL Available(size_t& n);
-    bool GaveUp() const { return m_bGaveUp; }
+    const std::string* ContentLength() const override { return m_bHasLength ? &m_length : nullptr; }
+    BOOL Read(char* dest, size_t n, size_t& got) override;
+    BOOL Available(size_t& n) override;
+    bool GaveUp() const override { return m_bGaveUp; }
     void TakeCount() { m_bCounted = true; }
+    // Gives the transfer up from another thread: the call it waits in, and
+    // every later one, returns at once as if it had stalled.
+    void Cancel() { m_caller.Cancel(); }
 
 private:
     // Bytes of the body into dest without waiting on more than one arrival;
@@ -218,7 +185,7 @@ private:
     Limits m_limits{};
     Clock::duration m_clock{0};
     uint64_t m_nArrived = 0;
-    std::deque<std::pair<Clock::duration, uint64_t>> m_arrivals;
+    inet::SlowRule m_slowRule;
     bool m_bGaveUp = false;
 
     bool m_bHasLength = false;
@@ -235,8 +202,7 @@ private:
 bool Request::Wait(Caller::Call call, Caller::Results& results) {
     if (m_bDone) return false;
     const Clock::time_point before = Clock::now();
-    const Clock::duration left = std::min<Clock::duration>(std::chrono::milliseconds(m_limits.stallMs),
-                                                           m_limits.total - std::min(m_clock, m_limits.total));
+    const Clock::duration left = std::min(m_limits.stall, m_limits.total - std::min(m_clock, m_limits.total));
     const bool bInTime = m_caller.Run(std::move(call), before + left, results);
     const Clock::duration spent = Clock::now() - before;
     if (!bInTime) {
@@ -252,10 +218,10 @@ bool Request::Wait(Caller::Call call, Caller::Results& results) {
 
 bool Request::Open(const std::wstring& agent, const char* url) {
     m_limits = Limits::Current();
-    m_arrivals.emplace_back(m_clock, 0);
+    m_slowRule.Start(m_limits.slow, m_clock, 0);
     m_hSession = wininet::OpenSession(agent);
     if (!m_hSession) return false;
-    wininet::SetTimeouts(m_hSession, m_limits.connectMs, m_limits.stallMs);
+    wininet::SetTimeouts(m_hSession, inet::Milliseconds(m_limits.connect), inet::Milliseconds(m_limits.stall));
     // A fragment names a place in the page and never goes to the server.
     std::wstring current = Widen(inet::WireUrl(url));
     current = current.substr(0, current.find(L'#'));
@@ -266,7 +232,7 @@ bool Request::Open(const std::wstring& agent, const char* url) {
         if (!Wait([hSession, current](Caller::Results& out) { out.h = wininet::OpenUrl(hSession, current); }, r))
             return false;
         m_h = r.h;
-        if (!m_h) return false;
+        if (!m_h || !wininet::SpeaksHttp(m_h)) return false;
         Advance(Clock::duration(0), wininet::HeadersSize(m_h));
         if (m_bGaveUp) return false;
         const DWORD dwStatus = wininet::StatusCode(m_h);
@@ -291,11 +257,7 @@ void Request::Advance(Clock::duration spent, uint64_t nBytes) {
     m_clock += spent;
     if (m_bDone) return;
     m_nArrived += nBytes;
-    const Clock::duration step = std::max<Clock::duration>(m_limits.slow / 16, std::chrono::milliseconds(1));
-    if (m_clock - m_arrivals.back().first >= step) m_arrivals.emplace_back(m_clock, m_nArrived);
-    while (m_arrivals.size() > 1 && m_arrivals[1].first <= m_clock - m_limits.slow) m_arrivals.pop_front();
-    if (m_clock >= m_limits.total ||
-        (m_clock >= m_limits.slow && m_nArrived - m_arrivals.front().second < kSlowBytes)) {
+    if (m_slowRule.Broken(m_clock, m_nArrived) || m_clock >= m_limits.total) {
         m_bGaveUp = true;
         End(true);
     }
@@ -410,7 +372,7 @@ std::string HostKey(const std::string& url) {
 // Requests of a batch each run on a thread of their own, with a connection of
 // their own, opened and read whole as InternetOpenUrlA and reads would; the
 // window bounds how many run at once and a count per host the rest.
-class Batch : public Handle {
+class Batch : public inet::BatchHandle {
 public:
     Batch(std::wstring agent, std::vector<std::string> urls, size_t nKeep)
         : m_agent(std::move(agent)), m_urls(std::move(urls)), m_nKeep(nKeep), m_jobs(m_urls.size()) {}
@@ -420,20 +382,23 @@ public:
         for (std::thread& t : m_threads) t.join();
     }
 
-    std::unique_ptr<Request> Take(size_t i) {
+    std::unique_ptr<inet::RequestHandle> Take(size_t i) override {
         if (i >= m_jobs.size() || i < m_nNext) return nullptr;
         for (size_t j = m_nNext; j < i; ++j) Drop(j);
         m_nNext = i + 1;
+        m_nStarted = std::max(m_nStarted, i);  // those passed over are never asked for
         for (; m_nStarted < std::min(m_jobs.size(), i + INTERNET_BATCH_WINDOW); ++m_nStarted) Start(m_nStarted);
         Job* job = m_jobs[i].get();
         if (!job) return nullptr;
         std::unique_lock<std::mutex> lock(m_mutex);
         m_changed.wait(lock, [job] { return job->bDone; });
         std::unique_ptr<Request> request = std::move(job->request);
-        if (!request) return nullptr;
         if (job->bCounted) {
             job->bCounted = false;
-            request->TakeCount();  // held on until the caller closes it
+            if (request)
+                request->TakeCount();  // held on until the caller closes it
+            else
+                inet::UncountHeld();  // a request that failed holds nothing
         }
         return request;
     }
@@ -442,8 +407,9 @@ private:
     struct Job {
         std::string host;
         std::atomic<bool> bCancel{false};
-        bool bDone = false;     // guarded by the batch's mutex
-        bool bCounted = false;  // held, and not yet handed over
+        bool bDone = false;          // guarded by the batch's mutex
+        bool bCounted = false;       // held, and not yet handed over
+        Request* running = nullptr;  // guarded by the batch's mutex
         std::unique_ptr<Request> request;
     };
 
@@ -452,7 +418,7 @@ private:
         auto job = std::make_unique<Job>();
         job->host = HostKey(inet::WireUrl(m_urls[j]));
         job->bCounted = true;
-        CountHeld();
+        inet::CountHeld();
         Job* p = job.get();
         m_jobs[j] = std::move(job);
         m_threads.emplace_back([this, p, j] { Run(*p, m_urls[j]); });
@@ -465,29 +431,35 @@ private:
             ++m_perHost[job.host];
         }
         auto request = std::make_unique<Request>();
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            job.running = request.get();
+        }
         bool bOk = false;
         if (!job.bCancel && request->Open(m_agent, url.c_str())) {
             request->ReadAll(m_nKeep, job.bCancel);
             bOk = !request->GaveUp();
         }
         std::lock_guard<std::mutex> lock(m_mutex);
+        job.running = nullptr;
         --m_perHost[job.host];
         if (bOk && !job.bCancel) job.request = std::move(request);
         job.bDone = true;
         m_changed.notify_all();
     }
 
-    // The job's response is not wanted: its transfer stops at its next step
-    // and the response is no longer held.
+    // The job's response is not wanted: its transfer stops now, and the
+    // response is no longer held.
     void Drop(size_t j) {
         Job* job = m_jobs[j].get();
         if (!job) return;
         std::lock_guard<std::mutex> lock(m_mutex);
         job->bCancel = true;
+        if (job->running) job->running->Cancel();
         job->request.reset();
         if (job->bCounted) {
             job->bCounted = false;
-            --g_nHeld;
+            inet::UncountHeld();
         }
         m_changed.notify_all();
     }
@@ -504,131 +476,39 @@ private:
     size_t m_nStarted = 0;
 };
 
-std::mutex g_handlesMutex;
-std::unordered_map<HINTERNET, std::unique_ptr<Handle>>& Handles() {
-    static std::unordered_map<HINTERNET, std::unique_ptr<Handle>> handles;
-    return handles;
-}
+// Each request has a session of its own on the system's client, so that a
+// wait of one can be ended without touching the others.
+class Session : public inet::SessionHandle {
+public:
+    explicit Session(std::wstring agent) : m_agent(std::move(agent)) {}
 
-HINTERNET Register(std::unique_ptr<Handle> h) {
-    HINTERNET key = h.get();
-    std::lock_guard<std::mutex> lock(g_handlesMutex);
-    Handles().emplace(key, std::move(h));
-    return key;
-}
+    std::unique_ptr<inet::RequestHandle> OpenUrl(const char* url) override {
+        auto request = std::make_unique<Request>();
+        if (!request->Open(m_agent, url)) return nullptr;
+        return request;
+    }
 
-template <typename T>
-T* Lookup(HINTERNET h) {
-    if (!h) return nullptr;
-    std::lock_guard<std::mutex> lock(g_handlesMutex);
-    auto it = Handles().find(h);
-    return it == Handles().end() ? nullptr : dynamic_cast<T*>(it->second.get());
-}
+    std::unique_ptr<inet::BatchHandle> OpenUrls(std::vector<std::string> urls, size_t nMaxBody) override {
+        return std::make_unique<Batch>(m_agent, std::move(urls), nMaxBody);
+    }
+
+private:
+    std::wstring m_agent;
+};
 
 }  // namespace
 
-HINTERNET InternetOpenA(LPCSTR lpszAgent, DWORD, LPCSTR, LPCSTR, DWORD) {
-    const std::u16string agent = cp932::ToUtf16(lpszAgent ? lpszAgent : "");
+std::unique_ptr<inet::SessionHandle> inet::OpenSession(const char* agent) {
+    const std::u16string agent16 = cp932::ToUtf16(agent);
     static const bool bAllowed = [] {
         wininet::AllowConnectionsPerServer(kBatchPerHost);
         return true;
     }();
     (void)bAllowed;
-    std::wstring wide(agent.begin(), agent.end());
+    std::wstring wide(agent16.begin(), agent16.end());
     // A session that the system cannot make now would fail every request.
     const HINTERNET hProbe = wininet::OpenSession(wide);
     if (!hProbe) return nullptr;
     wininet::Close(hProbe);
-    return Register(std::make_unique<Session>(std::move(wide)));
-}
-
-HINTERNET InternetOpenUrlA(HINTERNET hInternet, LPCSTR lpszUrl, LPCSTR, DWORD, DWORD, uintptr_t) {
-    Session* session = Lookup<Session>(hInternet);
-    if (!session || !lpszUrl || !*lpszUrl) return nullptr;
-    auto request = std::make_unique<Request>();
-    if (!request->Open(session->Agent(), lpszUrl)) return nullptr;
-    return Register(std::move(request));
-}
-
-HINTERNET InternetOpenUrlsA(HINTERNET hInternet, const LPCSTR* lpszUrls, DWORD dwCount, DWORD dwMaxBody) {
-    Session* session = Lookup<Session>(hInternet);
-    if (!session || (!lpszUrls && dwCount > 0)) return nullptr;
-    std::vector<std::string> urls(dwCount);
-    for (DWORD i = 0; i < dwCount; ++i)
-        if (lpszUrls[i]) urls[i] = lpszUrls[i];
-    return Register(std::make_unique<Batch>(session->Agent(), std::move(urls), dwMaxBody));
-}
-
-HINTERNET InternetTakeUrlA(HINTERNET hBatch, DWORD dwIndex) {
-    Batch* batch = Lookup<Batch>(hBatch);
-    if (!batch) return nullptr;
-    std::unique_ptr<Request> request = batch->Take(dwIndex);
-    return request ? Register(std::move(request)) : nullptr;
-}
-
-BOOL HttpQueryInfoA(HINTERNET hRequest, DWORD dwInfoLevel, void* lpBuffer, DWORD* lpdwBufferLength, DWORD*) {
-    Request* request = Lookup<Request>(hRequest);
-    if (!request || !lpBuffer || !lpdwBufferLength || dwInfoLevel != HTTP_QUERY_CONTENT_LENGTH) return FALSE;
-    const std::string* value = request->ContentLength();
-    if (!value) {
-        *lpdwBufferLength = 0;
-        return FALSE;
-    }
-    if (value->size() + 1 > *lpdwBufferLength) {
-        *lpdwBufferLength = static_cast<DWORD>(value->size() + 1);
-        return FALSE;
-    }
-    std::memcpy(lpBuffer, value->c_str(), value->size() + 1);
-    *lpdwBufferLength = static_cast<DWORD>(value->size());
-    return TRUE;
-}
-
-BOOL InternetReadFile(HINTERNET hFile, void* lpBuffer, DWORD dwNumberOfBytesToRead, DWORD* lpdwNumberOfBytesRead) {
-    Request* request = Lookup<Request>(hFile);
-    if (lpdwNumberOfBytesRead) *lpdwNumberOfBytesRead = 0;
-    if (!request || !lpdwNumberOfBytesRead || (!lpBuffer && dwNumberOfBytesToRead > 0)) return FALSE;
-    size_t got = 0;
-    const BOOL bOk = request->Read(static_cast<char*>(lpBuffer), dwNumberOfBytesToRead, got);
-    *lpdwNumberOfBytesRead = static_cast<DWORD>(got);
-    return bOk;
-}
-
-BOOL InternetCloseHandle(HINTERNET hInternet) {
-    std::unique_ptr<Handle> owned;
-    {
-        std::lock_guard<std::mutex> lock(g_handlesMutex);
-        auto it = Handles().find(hInternet);
-        if (!hInternet || it == Handles().end()) return FALSE;
-        owned = std::move(it->second);
-        Handles().erase(it);
-    }
-    return TRUE;  // the handle's transfer is torn down outside the lock
-}
-
-BOOL InternetQueryDataAvailable(HINTERNET hFile, DWORD* lpdwNumberOfBytesAvailable, DWORD, uintptr_t) {
-    Request* request = Lookup<Request>(hFile);
-    if (lpdwNumberOfBytesAvailable) *lpdwNumberOfBytesAvailable = 0;
-    if (!request || !lpdwNumberOfBytesAvailable) return FALSE;
-    size_t n = 0;
-    const BOOL bOk = request->Available(n);
-    *lpdwNumberOfBytesAvailable = static_cast<DWORD>(std::min<size_t>(n, UINT32_MAX));
-    return bOk;
-}
-
-BOOL InetGaveUp(HINTERNET hRequest) {
-    Request* request = Lookup<Request>(hRequest);
-    return request && request->GaveUp() ? TRUE : FALSE;
-}
-
-void InetSetTimeouts(DWORD dwConnectMs, DWORD dwStallMs, DWORD dwSlowMs, DWORD dwTotalMs) {
-    g_connectMs = dwConnectMs ? dwConnectMs : kDefaultConnectMs;
-    g_stallMs = dwStallMs ? dwStallMs : kDefaultStallMs;
-    g_slowMs = dwSlowMs ? dwSlowMs : kDefaultSlowMs;
-    g_totalMs = dwTotalMs ? dwTotalMs : kDefaultTotalMs;
-}
-
-DWORD InetResponsesHeld(DWORD* pdwPeak) {
-    const DWORD nHeld = g_nHeld.load();
-    if (pdwPeak) *pdwPeak = g_nPeakHeld.exchange(nHeld);
-    return nHeld;
+    return std::make_unique<Session>(std::move(wide));
 }

@@ -98,6 +98,11 @@ bool Header(HINTERNET hRequest, DWORD dwLevel, std::wstring& value) {
     }
 }
 
+bool SpeaksHttp(HINTERNET hRequest) {
+    std::wstring version;
+    return Header(hRequest, HTTP_QUERY_VERSION, version) && version.compare(0, 7, L"HTTP/1.") == 0;
+}
+
 DWORD HeadersSize(HINTERNET hRequest) {
     std::wstring raw;
     return Header(hRequest, HTTP_QUERY_RAW_HEADERS_CRLF, raw) ? static_cast<DWORD>(raw.size()) : 0;

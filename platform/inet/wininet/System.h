@@ -20,6 +20,9 @@ void SetTimeouts(HINTERNET hSession, DWORD dwConnectMs, DWORD dwReceiveMs);
 // followed; blocks until the response headers have arrived. Null on failure.
 HINTERNET OpenUrl(HINTERNET hSession, const std::wstring& url);
 DWORD StatusCode(HINTERNET hRequest);
+// Whether the response began with an HTTP/1 status line: the system takes
+// anything else for the body of a response of HTTP/0.9.
+bool SpeaksHttp(HINTERNET hRequest);
 // The header's value, or false when the response has none.
 bool Header(HINTERNET hRequest, DWORD dwLevel, std::wstring& value);
 // The length of the raw response headers, for the byte count of a transfer.

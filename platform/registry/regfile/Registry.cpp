@@ -7,8 +7,6 @@
 // that is synced and renamed into place. A file that cannot be read or parsed
 // is never written: opening, creating, querying and setting all fail while it
 // is there. Value data is kept byte for byte.
-#include "platform/registry/Registry.h"
-
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -17,38 +15,17 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/base/CodePage.h"
+#include "platform/registry/KeyHandles.h"
 #include "platform/registry/regfile/RegStore.h"
-
-class CRegKeyHandle {
-public:
-    int m_nRoot = 0;
-    std::vector<std::string> m_path;  // UTF-8 components, as the caller spelt them
-    REGSAM m_samDesired = 0;
-};
 
 namespace {
 
-// Handles given out and not yet closed, so a stale or foreign handle is an
-// error and not a crash.
-std::mutex g_handlesMutex;
-std::set<const CRegKeyHandle*> g_handles;
-
-struct KeyRef {
-    int root;
-    std::vector<std::string> path;
-    REGSAM sam;
-};
-
-// The index of a root key, or -1 for any other handle.
+// The index of a root key in the file.
 int RootIndex(HKEY hKey) {
     const HKEY roots[regstore::kRootCount] = {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS,
                                               HKEY_CURRENT_CONFIG};
@@ -57,48 +34,11 @@ int RootIndex(HKEY hKey) {
     return -1;
 }
 
-std::optional<KeyRef> Resolve(HKEY hKey) {
-    int root = RootIndex(hKey);
-    if (root >= 0) return KeyRef{root, {}, KEY_ALL_ACCESS};
-    std::lock_guard<std::mutex> lock(g_handlesMutex);
-    if (!g_handles.count(hKey)) return std::nullopt;
-    return KeyRef{hKey->m_nRoot, hKey->m_path, hKey->m_samDesired};
-}
-
-HKEY NewHandle(const KeyRef& key, REGSAM sam) {
-    auto handle = std::make_unique<CRegKeyHandle>();
-    handle->m_nRoot = key.root;
-    handle->m_path = key.path;
-    handle->m_samDesired = sam;
-    std::lock_guard<std::mutex> lock(g_handlesMutex);
-    g_handles.insert(handle.get());
-    return handle.release();
-}
-
-// A name of the program as it will stand in the file; nothing when the file
-// could not give the same bytes back.
-std::optional<std::string> NameToUtf8(LPCSTR lpsz) {
-    std::string cp = lpsz ? lpsz : "";
-    std::string utf8 = cp932::ToUtf8(cp);
-    if (cp932::FromUtf8(utf8) != cp || utf8.find_first_of("\r\n") != std::string::npos) return std::nullopt;
-    return utf8;
-}
-
-// The key below `base` named by a backslash-separated path.
-std::optional<KeyRef> SubKey(const KeyRef& base, LPCSTR lpSubKey) {
-    std::optional<std::string> sub = NameToUtf8(lpSubKey);
-    if (!sub) return std::nullopt;
-    KeyRef key = base;
-    if (sub->empty()) return key;
-    size_t pos = 0;
-    while (true) {
-        size_t bs = sub->find('\\', pos);
-        std::string part = sub->substr(pos, bs == std::string::npos ? std::string::npos : bs - pos);
-        if (part.empty()) return std::nullopt;
-        key.path.push_back(part);
-        if (bs == std::string::npos) return key;
-        pos = bs + 1;
-    }
+// The key's path as the file spells it.
+std::vector<std::string> FilePath(const regkey::Key& key) {
+    std::vector<std::string> path;
+    for (const std::string& part : key.path) path.push_back(cp932::ToUtf8(part));
+    return path;
 }
 
 LONG ErrnoToResult(int err, LONG other) {
@@ -235,95 +175,55 @@ LONG ModifyStore(Change change) {
 
 }  // namespace
 
-LONG RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*ulOptions*/, REGSAM samDesired, PHKEY phkResult) {
-    if (!phkResult) return ERROR_INVALID_PARAMETER;
-    *phkResult = nullptr;
-    std::optional<KeyRef> base = Resolve(hKey);
-    if (!base) return ERROR_INVALID_HANDLE;
-    std::optional<KeyRef> key = SubKey(*base, lpSubKey);
-    if (!key) return ERROR_INVALID_PARAMETER;
-    regstore::Store store;
-    LONG result = LoadStore(StoreDir(), store);
-    if (result != ERROR_SUCCESS) return result;
-    if (!regstore::KeyExists(store, key->root, key->path)) return ERROR_FILE_NOT_FOUND;
-    *phkResult = NewHandle(*key, samDesired);
-    return ERROR_SUCCESS;
+// A name stands in the file in UTF-8, on a line of its own.
+bool regkey::CanKeep(const std::string& name) {
+    const std::string utf8 = cp932::ToUtf8(name);
+    return cp932::FromUtf8(utf8) == name && utf8.find_first_of("\r\n") == std::string::npos;
 }
 
-LONG RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*Reserved*/, LPSTR /*lpClass*/, DWORD dwOptions,
-                     REGSAM samDesired, LPSECURITY_ATTRIBUTES /*lpSecurityAttributes*/, PHKEY phkResult,
-                     LPDWORD lpdwDisposition) {
-    if (!phkResult) return ERROR_INVALID_PARAMETER;
-    *phkResult = nullptr;
-    if (dwOptions != REG_OPTION_NON_VOLATILE) return ERROR_INVALID_PARAMETER;
-    std::optional<KeyRef> base = Resolve(hKey);
-    if (!base) return ERROR_INVALID_HANDLE;
-    std::optional<KeyRef> key = SubKey(*base, lpSubKey);
-    if (!key) return ERROR_INVALID_PARAMETER;
+LONG regkey::Open(const Key& key) {
+    regstore::Store store;
+    const LONG result = LoadStore(StoreDir(), store);
+    if (result != ERROR_SUCCESS) return result;
+    return regstore::KeyExists(store, RootIndex(key.hRoot), FilePath(key)) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+}
+
+LONG regkey::Create(const Key& key, DWORD& dwDisposition) {
     BOOL bCreated = FALSE;
-    LONG result = ModifyStore([&](regstore::Store& store, bool& bChanged) {
-        bCreated = regstore::CreateKey(store, key->root, key->path);
+    const LONG result = ModifyStore([&](regstore::Store& store, bool& bChanged) {
+        bCreated = regstore::CreateKey(store, RootIndex(key.hRoot), FilePath(key));
         bChanged = bCreated;
         return ERROR_SUCCESS;
     });
-    if (result != ERROR_SUCCESS) return result;
-    if (lpdwDisposition) *lpdwDisposition = bCreated ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-    *phkResult = NewHandle(*key, samDesired);
-    return ERROR_SUCCESS;
+    if (result == ERROR_SUCCESS) dwDisposition = bCreated ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+    return result;
 }
 
-LONG RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
-                      LPDWORD lpcbData) {
-    std::optional<KeyRef> key = Resolve(hKey);
-    if (!key) return ERROR_INVALID_HANDLE;
-    if (!(key->sam & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
-    if (lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
-    std::optional<std::string> name = NameToUtf8(lpValueName);
-    if (!name) return ERROR_FILE_NOT_FOUND;
+LONG regkey::Query(const Key& key, const std::string& name, DWORD& dwType, std::string& data) {
     regstore::Store store;
-    LONG result = LoadStore(StoreDir(), store);
+    const LONG result = LoadStore(StoreDir(), store);
     if (result != ERROR_SUCCESS) return result;
-    if (!regstore::KeyExists(store, key->root, key->path)) return ERROR_KEY_DELETED;
-    const regstore::Value* value = regstore::FindValue(store, key->root, key->path, *name);
+    const int root = RootIndex(key.hRoot);
+    const std::vector<std::string> path = FilePath(key);
+    if (!regstore::KeyExists(store, root, path)) return ERROR_KEY_DELETED;
+    const regstore::Value* value = regstore::FindValue(store, root, path, cp932::ToUtf8(name));
     if (!value) return ERROR_FILE_NOT_FOUND;
-    if (lpType) *lpType = value->type;
-    DWORD cbValue = static_cast<DWORD>(value->data.size());
-    if (!lpData) {
-        if (lpcbData) *lpcbData = cbValue;
-        return ERROR_SUCCESS;
-    }
-    if (cbValue > *lpcbData) {
-        *lpcbData = cbValue;
-        return ERROR_MORE_DATA;
-    }
-    if (cbValue > 0) std::memcpy(lpData, value->data.data(), cbValue);
-    *lpcbData = cbValue;
+    dwType = value->type;
+    data = value->data;
     return ERROR_SUCCESS;
 }
 
-LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD /*Reserved*/, DWORD dwType, const BYTE* lpData, DWORD cbData) {
-    std::optional<KeyRef> key = Resolve(hKey);
-    if (!key) return ERROR_INVALID_HANDLE;
-    if (!(key->sam & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
-    if (!lpData && cbData > 0) return ERROR_INVALID_PARAMETER;
-    std::optional<std::string> name = NameToUtf8(lpValueName);
-    if (!name) return ERROR_INVALID_PARAMETER;
+LONG regkey::Set(const Key& key, const std::string& name, DWORD dwType, const std::string& data) {
     regstore::Value value;
-    value.name = *name;
+    value.name = cp932::ToUtf8(name);
     value.type = dwType;
-    if (cbData > 0) value.data.assign(reinterpret_cast<const char*>(lpData), cbData);
+    value.data = data;
+    const int root = RootIndex(key.hRoot);
+    const std::vector<std::string> path = FilePath(key);
     return ModifyStore([&](regstore::Store& store, bool& bChanged) {
-        if (!regstore::KeyExists(store, key->root, key->path)) return ERROR_KEY_DELETED;
-        regstore::SetValue(store, key->root, key->path, value);
+        if (!regstore::KeyExists(store, root, path)) return ERROR_KEY_DELETED;
+        regstore::SetValue(store, root, path, value);
         bChanged = true;
         return ERROR_SUCCESS;
     });
-}
-
-LONG RegCloseKey(HKEY hKey) {
-    if (RootIndex(hKey) >= 0) return ERROR_SUCCESS;
-    std::lock_guard<std::mutex> lock(g_handlesMutex);
-    if (!g_handles.erase(hKey)) return ERROR_INVALID_HANDLE;
-    delete hKey;
-    return ERROR_SUCCESS;
 }

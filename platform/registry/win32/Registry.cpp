@@ -14,86 +14,43 @@
 //
 // A handle holds the key's root and path, not a key of the system's: every
 // call opens the key anew, as the user's copy of it may have appeared since.
-#include "platform/registry/Registry.h"
-
-#include <cstring>
-#include <memory>
-#include <mutex>
-#include <optional>
-#include <set>
 #include <string>
 
 #include "platform/base/CodePage.h"
+#include "platform/registry/KeyHandles.h"
 #include "platform/registry/win32/SystemKey.h"
 
 namespace {
 
-struct CKeyRef {
-    HKEY hRoot;
-    std::wstring strPath;  // below the root; components joined by '\'
-    REGSAM samDesired;
-};
+using regkey::Key;
 
-// Handles given out and not yet closed, so a stale or foreign handle is an
-// error and not a crash.
-std::mutex g_handlesMutex;
-std::set<const CKeyRef*> g_handles;
-
-bool IsRoot(HKEY hKey) {
-    return hKey == HKEY_CLASSES_ROOT || hKey == HKEY_CURRENT_USER || hKey == HKEY_LOCAL_MACHINE || hKey == HKEY_USERS ||
-           hKey == HKEY_CURRENT_CONFIG;
-}
-
-std::optional<CKeyRef> Resolve(HKEY hKey) {
-    if (IsRoot(hKey)) return CKeyRef{hKey, std::wstring(), KEY_ALL_ACCESS};
-    const CKeyRef* pKey = reinterpret_cast<const CKeyRef*>(hKey);
-    std::lock_guard<std::mutex> lock(g_handlesMutex);
-    if (!g_handles.count(pKey)) return std::nullopt;
-    return *pKey;
-}
-
-HKEY NewHandle(const CKeyRef& key, REGSAM samDesired) {
-    auto pKey = std::make_unique<CKeyRef>(CKeyRef{key.hRoot, key.strPath, samDesired});
-    std::lock_guard<std::mutex> lock(g_handlesMutex);
-    g_handles.insert(pKey.get());
-    return reinterpret_cast<HKEY>(pKey.release());
-}
-
-// A name of the program as the system keeps it; nothing when code page 932
-// could not give the same bytes back.
-std::optional<std::wstring> Name(LPCSTR lpsz) {
-    const std::string cp = lpsz ? lpsz : "";
+std::wstring Wide(const std::string& cp) {
     const std::u16string utf16 = cp932::ToUtf16(cp);
-    if (cp932::FromUtf16(utf16) != cp) return std::nullopt;
     return std::wstring(utf16.begin(), utf16.end());
 }
 
-// The key below `base` named by a backslash-separated path.
-std::optional<CKeyRef> SubKey(const CKeyRef& base, LPCSTR lpSubKey) {
-    std::optional<std::wstring> sub = Name(lpSubKey);
-    if (!sub) return std::nullopt;
-    CKeyRef key = base;
-    if (sub->empty()) return key;
-    if (sub->front() == L'\\' || sub->back() == L'\\' || sub->find(L"\\\\") != std::wstring::npos) return std::nullopt;
-    key.strPath += (key.strPath.empty() ? L"" : L"\\") + *sub;
-    return key;
+// The key's path below its root as the system names it.
+std::wstring Path(const Key& key) {
+    std::wstring strPath;
+    for (const std::string& part : key.path) strPath += (strPath.empty() ? L"" : L"\\") + Wide(part);
+    return strPath;
 }
 
 std::wstring UserClasses(const std::wstring& strPath) {
     return strPath.empty() ? L"Software\\Classes" : L"Software\\Classes\\" + strPath;
 }
 
-LONG OpenToRead(const CKeyRef& key, CSystemKey& sys) {
+LONG OpenToRead(const Key& key, CSystemKey& sys) {
     if (key.hRoot == HKEY_CLASSES_ROOT) {
-        LONG result = sys.Open(HKEY_CURRENT_USER, UserClasses(key.strPath), KEY_QUERY_VALUE);
+        LONG result = sys.Open(HKEY_CURRENT_USER, UserClasses(Path(key)), KEY_QUERY_VALUE);
         if (result != ERROR_FILE_NOT_FOUND) return result;
     }
-    return sys.Open(key.hRoot, key.strPath, KEY_QUERY_VALUE);
+    return sys.Open(key.hRoot, Path(key), KEY_QUERY_VALUE);
 }
 
-LONG OpenToWrite(const CKeyRef& key, CSystemKey& sys) {
-    if (key.hRoot == HKEY_CLASSES_ROOT) return sys.Create(HKEY_CURRENT_USER, UserClasses(key.strPath), KEY_SET_VALUE);
-    return sys.Open(key.hRoot, key.strPath, KEY_SET_VALUE);
+LONG OpenToWrite(const Key& key, CSystemKey& sys) {
+    if (key.hRoot == HKEY_CLASSES_ROOT) return sys.Create(HKEY_CURRENT_USER, UserClasses(Path(key)), KEY_SET_VALUE);
+    return sys.Open(key.hRoot, Path(key), KEY_SET_VALUE);
 }
 
 // The system keeps the text types in UTF-16.
@@ -120,101 +77,44 @@ std::string TextFromSystem(const std::string& bytes) {
 
 }  // namespace
 
-LONG RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*ulOptions*/, REGSAM samDesired, PHKEY phkResult) {
-    if (!phkResult) return ERROR_INVALID_PARAMETER;
-    *phkResult = nullptr;
-    std::optional<CKeyRef> base = Resolve(hKey);
-    if (!base) return ERROR_INVALID_HANDLE;
-    std::optional<CKeyRef> key = SubKey(*base, lpSubKey);
-    if (!key) return ERROR_INVALID_PARAMETER;
+bool regkey::CanKeep(const std::string& name) { return cp932::FromUtf16(cp932::ToUtf16(name)) == name; }
+
+LONG regkey::Open(const Key& key) {
     CSystemKey sys;
-    LONG result = OpenToRead(*key, sys);
-    if (result != ERROR_SUCCESS) return result;
-    *phkResult = NewHandle(*key, samDesired);
-    return ERROR_SUCCESS;
+    return OpenToRead(key, sys);
 }
 
-LONG RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*Reserved*/, LPSTR /*lpClass*/, DWORD dwOptions,
-                     REGSAM samDesired, LPSECURITY_ATTRIBUTES /*lpSecurityAttributes*/, PHKEY phkResult,
-                     LPDWORD lpdwDisposition) {
-    if (!phkResult) return ERROR_INVALID_PARAMETER;
-    *phkResult = nullptr;
-    if (dwOptions != REG_OPTION_NON_VOLATILE) return ERROR_INVALID_PARAMETER;
-    std::optional<CKeyRef> base = Resolve(hKey);
-    if (!base) return ERROR_INVALID_HANDLE;
-    std::optional<CKeyRef> key = SubKey(*base, lpSubKey);
-    if (!key) return ERROR_INVALID_PARAMETER;
+LONG regkey::Create(const Key& key, DWORD& dwDisposition) {
     CSystemKey sys;
-    DWORD dwDisposition = REG_OPENED_EXISTING_KEY;
-    LONG result = OpenToRead(*key, sys);
+    dwDisposition = REG_OPENED_EXISTING_KEY;
+    LONG result = OpenToRead(key, sys);
     if (result == ERROR_FILE_NOT_FOUND) {
-        const bool bClasses = key->hRoot == HKEY_CLASSES_ROOT;
-        result = sys.Create(bClasses ? HKEY_CURRENT_USER : key->hRoot,
-                            bClasses ? UserClasses(key->strPath) : key->strPath, KEY_QUERY_VALUE, &dwDisposition);
+        const bool bClasses = key.hRoot == HKEY_CLASSES_ROOT;
+        result = sys.Create(bClasses ? HKEY_CURRENT_USER : key.hRoot, bClasses ? UserClasses(Path(key)) : Path(key),
+                            KEY_QUERY_VALUE, &dwDisposition);
     }
-    if (result != ERROR_SUCCESS) return result;
-    if (lpdwDisposition) *lpdwDisposition = dwDisposition;
-    *phkResult = NewHandle(*key, samDesired);
-    return ERROR_SUCCESS;
+    return result;
 }
 
-LONG RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
-                      LPDWORD lpcbData) {
-    std::optional<CKeyRef> key = Resolve(hKey);
-    if (!key) return ERROR_INVALID_HANDLE;
-    if (!(key->samDesired & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
-    if (lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
-    std::optional<std::wstring> name = Name(lpValueName);
-    if (!name) return ERROR_FILE_NOT_FOUND;
+LONG regkey::Query(const Key& key, const std::string& name, DWORD& dwType, std::string& data) {
     CSystemKey sys;
-    LONG result = OpenToRead(*key, sys);
+    LONG result = OpenToRead(key, sys);
     if (result == ERROR_FILE_NOT_FOUND) return ERROR_KEY_DELETED;
     if (result != ERROR_SUCCESS) return result;
-    DWORD dwType = 0;
-    std::string data;
-    result = sys.Query(*name, dwType, data);
+    result = sys.Query(Wide(name), dwType, data);
     if (result != ERROR_SUCCESS) return result;
     if (IsText(dwType)) data = TextFromSystem(data);
-    if (lpType) *lpType = dwType;
-    const DWORD cbValue = static_cast<DWORD>(data.size());
-    if (!lpData) {
-        if (lpcbData) *lpcbData = cbValue;
-        return ERROR_SUCCESS;
-    }
-    if (cbValue > *lpcbData) {
-        *lpcbData = cbValue;
-        return ERROR_MORE_DATA;
-    }
-    if (cbValue > 0) std::memcpy(lpData, data.data(), cbValue);
-    *lpcbData = cbValue;
     return ERROR_SUCCESS;
 }
 
-LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD /*Reserved*/, DWORD dwType, const BYTE* lpData, DWORD cbData) {
-    std::optional<CKeyRef> key = Resolve(hKey);
-    if (!key) return ERROR_INVALID_HANDLE;
-    if (!(key->samDesired & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
-    if (!lpData && cbData > 0) return ERROR_INVALID_PARAMETER;
-    std::optional<std::wstring> name = Name(lpValueName);
-    if (!name) return ERROR_INVALID_PARAMETER;
+LONG regkey::Set(const Key& key, const std::string& name, DWORD dwType, const std::string& data) {
     // A key removed since it was opened is not brought back by a write.
     CSystemKey existing;
-    LONG result = OpenToRead(*key, existing);
+    LONG result = OpenToRead(key, existing);
     if (result == ERROR_FILE_NOT_FOUND) return ERROR_KEY_DELETED;
     if (result != ERROR_SUCCESS) return result;
-    std::string data = cbData > 0 ? std::string(reinterpret_cast<const char*>(lpData), cbData) : std::string();
-    if (IsText(dwType)) data = TextToSystem(data);
     CSystemKey sys;
-    result = OpenToWrite(*key, sys);
+    result = OpenToWrite(key, sys);
     if (result != ERROR_SUCCESS) return result;
-    return sys.Set(*name, dwType, data);
-}
-
-LONG RegCloseKey(HKEY hKey) {
-    if (IsRoot(hKey)) return ERROR_SUCCESS;
-    const CKeyRef* pKey = reinterpret_cast<const CKeyRef*>(hKey);
-    std::lock_guard<std::mutex> lock(g_handlesMutex);
-    if (!g_handles.erase(pKey)) return ERROR_INVALID_HANDLE;
-    delete pKey;
-    return ERROR_SUCCESS;
+    return sys.Set(Wide(name), dwType, IsText(dwType) ? TextToSystem(data) : data);
 }

@@ -34,6 +34,13 @@ LONG CSystemKey::Query(const std::wstring& strName, DWORD& dwType, std::string& 
 }
 
 LONG CSystemKey::Set(const std::wstring& strName, DWORD dwType, const std::string& data) const {
-    return RegSetValueExW(m_hKey, strName.c_str(), 0, dwType, reinterpret_cast<const BYTE*>(data.data()),
+    // Text whose last character is not NUL but is followed by one in memory
+    // is taken to have forgotten its NUL, and the system stores that too (NT
+    // does so, and Wine after it). The string's own terminator is such a NUL
+    // whenever the byte after it happens to be 0: a character that is not
+    // NUL after the end keeps the value to its bytes.
+    std::string bytes = data;
+    bytes.append(2, '\xFF');
+    return RegSetValueExW(m_hKey, strName.c_str(), 0, dwType, reinterpret_cast<const BYTE*>(bytes.data()),
                           static_cast<DWORD>(data.size()));
 }

@@ -1,0 +1,138 @@
+# shellcheck shell=bash
+# The start-up of the tests that run on an X display, sourced by them: the
+# display (xvfb-run's or a fresh Xvfb), the tray host trayer, a folder of the
+# test's own, the processes the test started, stopped at its end, and the
+# steps' words. A sourcing script may define report_failure, to show its logs
+# when a step fails, and clean_up_more, to undo what it did besides starting
+# processes; both run before the test's folder goes.
+
+# The test's folder and the processes started in it, the last one first to go.
+work=
+pids=()
+
+step() { echo "ok: $*"; }
+
+fail() {
+  echo "FAIL: $*"
+  if declare -F report_failure >/dev/null; then report_failure; fi
+  exit 1
+}
+
+# Polls a command for up to $1 tenths of a second.
+wait_for() {
+  local n=$1
+  shift
+  for _ in $(seq "$n"); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep .1
+  done
+  return 1
+}
+
+# Skips the test (77) when a tool it needs is missing.
+need() {
+  local tool
+  for tool; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
+  done
+}
+
+# Runs the sourcing script again under xvfb-run, on a display of its
+# choosing, with the variable $1 set to $2 so that the second run goes on;
+# returns at once when that variable is set already. Further arguments are
+# the script's own.
+under_xvfb_run() {
+  local var=$1 value=$2
+  shift 2
+  [ -n "${!var:-}" ] && return 0
+  need xvfb-run
+  exec env "$var=$value" xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+}
+
+started() { pids+=("$@"); }
+
+stop_started() {
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null && wait "${pids[i]}" 2>/dev/null
+  done
+  pids=()
+}
+
+# The test's folder, named after $1.
+make_work() { work=$(realpath "$(mktemp -d "${TMPDIR:-/tmp}/$1-XXXXXX")"); }
+
+end_test() {
+  stop_started
+  if declare -F clean_up_more >/dev/null; then clean_up_more; fi
+  if [ -n "$work" ]; then rm -rf "$work"; fi
+}
+trap end_test EXIT
+
+# A fresh Xvfb on display $1 (N or :N) for the rest of the test.
+start_xvfb() {
+  local n=${1#:}
+  [ -e "/tmp/.X$n-lock" ] && fail "display :$n is taken"
+  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+  started $!
+  export DISPLAY=":$n"
+  wait_for 100 xdpyinfo || fail "Xvfb did not start on :$n"
+}
+
+# The notification area of the XEmbed kind, at the top right.
+start_trayer() {
+  trayer --edge top --align right --widthtype request --height 32 >/dev/null 2>&1 &
+  started $!
+  wait_for 100 xdotool search --onlyvisible --classname panel || fail "trayer did not come up"
+}
+
+# A picture of the whole screen next to the test's folder, to see a failure.
+save_screen() {
+  local shot="${TMPDIR:-/tmp}/$1-fail.png"
+  import -window root "$shot" 2>/dev/null && echo "screenshot: $shot"
+}
+
+# A log's last lines ($3, or all of it), under a title, when there is one.
+show_log() {
+  [ -s "$2" ] || return 0
+  echo "--- $1:"
+  if [ -n "${3:-}" ]; then tail -n "$3" "$2"; else cat "$2"; fi
+}
+
+# The id of a shown window with that name (a regular expression).
+visible() {
+  local w
+  w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+  [ -n "$w" ] && echo "$w"
+}
+hidden() { ! visible "$1" >/dev/null; }
+
+# Waits up to 10 s for the process $1 to end, fails with $2 when it does
+# not and when it ended with another exit code than 0.
+expect_end() {
+  local _
+  for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || break; sleep .1; done
+  kill -0 "$1" 2>/dev/null && fail "$2"
+  wait "$1" || fail "the program's exit code: $?"
+}
+
+# The settings store of the Linux program in the folder $1, holding the check
+# interval $2 in seconds.
+store_interval() {
+  mkdir -p "$1/zandowa"
+  printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CLASSES_ROOT\\Zandowa]\n\n[HKEY_CLASSES_ROOT\\Zandowa\\config]\n"sec"=dword:%08x\n' \
+    "$2" >"$1/zandowa/registry.reg"
+}
+
+# The list file's bytes for one entry: the header word, the URL ($1) and the
+# name ($2) in code page 932 in fields of 1024 bytes, the updated flag ($3).
+list_file() {
+  python3 - "$@" <<'EOF'
+import sys
+url, name, flag = sys.argv[1], sys.argv[2], int(sys.argv[3])
+def field(text):
+    b = text.encode("cp932")
+    return b + b"\0" * (1024 - len(b))
+sys.stdout.buffer.write(b"\x5c\xc9\x41\x00" + field(url) + field(name) + flag.to_bytes(4, "little"))
+EOF
+}
