@@ -53,10 +53,8 @@ port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$work/http.log" | head -1)
 url="http://127.0.0.1:$port/page.html"
 
 # What differs between the systems: how the program starts with its
-# interval stored, the X class of its windows and of the tray's icon
-# windows, and the pause between keys of characters outside the keyboard's
-# layout (Wine reads the keyboard map anew after each remapping: a key sent
-# before it has done so gives no character).
+# interval stored, and the X class of its windows and of the tray's icon
+# windows.
 if [ -n "$wine_prefix" ]; then
   export WINEPREFIX="$work/prefix" WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
   clean_up_more() { wineserver -k 2>/dev/null; }
@@ -86,12 +84,12 @@ logged() { tr -d '\r' <"$run/pelkin.log" | grep -qxF "$1"; }
 # the pictures, if any.
 drive() {
   local system=$1 program=$2 shots=${3:-}
-  local class icon_class kana_delay main entry icon started took pelkin_pid
+  local class icon_class main entry icon started took pelkin_pid
   run="$work/$system"
   mkdir -p "$run/home" "$run/config" "$run/cwd"
   case $system in
-  linux) class=pelkin icon_class=pelkin kana_delay=30 ;;
-  wine) class='pelkin\.exe' icon_class='explorer\.exe' kana_delay=400 ;;
+  linux) class=pelkin icon_class=pelkin ;;
+  wine) class='pelkin\.exe' icon_class='explorer\.exe' ;;
   esac
   printf 'first\nversion\n' >"$work/site/page.html"
   "${system}_launch" "$program"
@@ -113,12 +111,14 @@ drive() {
   wait_for 50 visible '^URL指定$' || fail "$system: the entry dialog did not open"
   entry=$(visible '^URL指定$')
   xdotool windowfocus --sync "$entry"
-  # The first key after xdotool remaps a key for a character outside the
-  # keyboard's layout can get lost: one such key goes first and is erased.
-  # Home, Shift+End selects a field's text with either system's edit box.
-  xdotool type --delay "$kana_delay" 'ー'
+  # For a character outside the keyboard's layout xdotool remaps a key; a
+  # key sent before the program has read the new map gives no character or
+  # another one (Wine, and Qt on a busy machine, take a while): such keys go
+  # slowly, and one goes first and is erased. Home, Shift+End selects a
+  # field's text with either system's edit box.
+  xdotool type --delay 400 'ー'
   xdotool key --delay 30 Home shift+End BackSpace
-  xdotool type --delay "$kana_delay" "$name"
+  xdotool type --delay 400 "$name"
   xdotool key Tab Home shift+End BackSpace
   xdotool type --delay 10 "$url"
   xdotool key Return
