@@ -29,7 +29,8 @@ if [ "${1:-}" = --wine ]; then
   need wine wineserver
 fi
 pelkin=$(realpath "$1")
-host_pelkin=${2:+$(realpath "$2")}
+host_pelkin=${2:+$(realpath -m "$2")}
+[ -z "$host_pelkin" ] || [ -x "$host_pelkin" ] || fail "no Linux program at $host_pelkin"
 need xvfb-run trayer xdotool python3 import
 under_xvfb_run PELKIN_E2E_DISPLAY 1 ${wine_prefix:+--wine "$wine_prefix"} "$@"
 
