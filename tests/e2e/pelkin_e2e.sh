@@ -6,121 +6,214 @@
 # tray's tip and picture turn to "updated", open the window from the tray,
 # leave with Escape and find the list file byte for byte.
 #
-# Argument: the program's path. Skips (77) without xvfb-run, trayer,
-# xdotool, python3 or ImageMagick's import.
+# Usage: pelkin_e2e.sh PELKIN
+#        pelkin_e2e.sh --wine PREFIX PELKIN.EXE [PELKIN]
+# The first form drives the Linux program. The second drives the Windows
+# program under Wine, in a copy of the Wine prefix PREFIX (a fresh one when
+# there is none there), its interval in Wine's registry; when the Linux
+# program follows, the same steps run with it against the same page, and
+# the two list files must hold the same bytes. With PELKIN_E2E_SHOTS set to
+# a folder, the first program's run also right-clicks the icon before the
+# double click and leaves tray.png (the tray with the green icon) and
+# tray-menu.png (the icon's menu) there.
+#
+# Skips (77) without xvfb-run, trayer, xdotool, python3 or ImageMagick's
+# import, and under Wine without wine or wineserver.
 set -u
 # shellcheck source=tests/e2e/lib.sh
 . "$(dirname "$0")/lib.sh"
-pelkin=$1
+wine_prefix=
+if [ "${1:-}" = --wine ]; then
+  wine_prefix=$2
+  shift 2
+  need wine wineserver
+fi
+pelkin=$(realpath "$1")
+host_pelkin=${2:+$(realpath -m "$2")}
+[ -z "$host_pelkin" ] || [ -x "$host_pelkin" ] || fail "no Linux program at $host_pelkin"
 need xvfb-run trayer xdotool python3 import
-under_xvfb_run PELKIN_E2E_DISPLAY 1 "$@"
+under_xvfb_run PELKIN_E2E_DISPLAY 1 ${wine_prefix:+--wine "$wine_prefix"} "$@"
 
 interval=3
 name='ニュース'
 make_work pelkin-e2e
+run=$work  # the folder of the program being driven
 report_failure() {
-  show_log "program's log" "$work/pelkin.log"
+  show_log "program's log" "$run/pelkin.log"
   save_screen pelkin-e2e
 }
-
-mkdir -p "$work/home" "$work/config" "$work/cwd" "$work/site"
+mkdir -p "$work/site"
 start_trayer
 
-# The page, on 127.0.0.1 only; the port is the one the server reports.
-printf 'first\nversion\n' >"$work/site/page.html"
+# The page, on 127.0.0.1 only; the port is the one the server reports. Both
+# programs of a comparison register this same URL.
 python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work/site" >"$work/http.log" 2>&1 &
 started $!
 wait_for 100 grep -q 'port [0-9]' "$work/http.log" || fail "the HTTP server did not start"
 port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$work/http.log" | head -1)
 url="http://127.0.0.1:$port/page.html"
 
-# The interval, stored before the program reads it.
-store_interval "$work/config" "$interval"
-
-(cd "$work/cwd" && HOME="$work/home" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb ZANDOWA_TRAY_LOG=1 \
-  exec "$pelkin" >"$work/pelkin.log" 2>&1) &
-pelkin_pid=$!
-started $pelkin_pid
-
-# A click in the list's empty part puts the focus there; Tab then goes round
-# to the buttons, 開始 first and 新規登録 next.
-press_from_list() {
-  xdotool windowfocus --sync "$main" mousemove --window "$main" 40 250 click 1
-  sleep .3
-  xdotool key "$@"
+# What differs between the systems: how the program starts with its
+# interval stored, and the X class of its windows and of the tray's icon
+# windows.
+if [ -n "$wine_prefix" ]; then
+  export WINEPREFIX="$work/prefix" WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
+  clean_up_more() { wineserver -k 2>/dev/null; }
+  if [ -f "$wine_prefix/system.reg" ]; then
+    # Taken while no test program of the build is making it.
+    flock "$wine_prefix.lock" cp -a "$wine_prefix" "$WINEPREFIX" || fail "could not copy the Wine prefix"
+  else
+    "$(dirname "$0")/../../scripts/wine-prefix" "$WINEPREFIX" || fail "could not make a Wine prefix"
+  fi
+  wine_launch() {
+    wine reg add 'HKCU\Software\Classes\Zandowa\config' /v sec /t REG_DWORD /d "$interval" /f >/dev/null 2>&1 ||
+      fail "could not store the interval in Wine's registry"
+    (cd "$run/cwd" && LC_ALL=C.UTF-8 ZANDOWA_TRAY_LOG=1 exec wine "$1" >"$run/pelkin.log" 2>&1) &
+  }
+fi
+linux_launch() {
+  store_interval "$run/config" "$interval"
+  (cd "$run/cwd" && HOME="$run/home" XDG_CONFIG_HOME="$run/config" QT_QPA_PLATFORM=xcb ZANDOWA_TRAY_LOG=1 \
+    exec "$1" >"$run/pelkin.log" 2>&1) &
 }
-wait_for 100 visible '^Zandowa$' || fail "the main window did not show"
-main=$(visible '^Zandowa$')
-step "the main window is up"
 
-press_from_list Tab Tab space
-wait_for 50 visible '^URL指定$' || fail "the entry dialog did not open"
-entry=$(visible '^URL指定$')
-xdotool windowfocus --sync "$entry"
-# The first key after xdotool remaps a key for a character outside the
-# keyboard's layout can get lost: one such key goes first and is erased.
-xdotool type --delay 30 'ー'
-xdotool key --delay 30 ctrl+a BackSpace
-xdotool type --delay 30 "$name"
-xdotool key Tab ctrl+a BackSpace
-xdotool type --delay 10 "$url"
-xdotool key Return
-wait_for 50 test -s "$work/cwd/$name.htc" || fail "no baseline after the entry dialog"
-hidden '^URL指定$' || fail "the entry dialog is still open"
-cmp -s <(printf 'first\r\nversion\r\n') "$work/cwd/$name.htc" || fail "the baseline: $(od -c "$work/cwd/$name.htc")"
-step "registered $name through the entry dialog; its baseline is on disk"
+# A line the program wrote to its log (Windows ends lines with CR LF).
+logged() { tr -d '\r' <"$run/pelkin.log" | grep -qxF "$1"; }
 
-press_from_list Tab space
-wait_for 50 grep -q '^tray tip: zandowa(更新情報無し)$' "$work/pelkin.log" || fail "no icon with the no-news tip"
-wait_for 50 hidden '^Zandowa$' || fail "the main window did not hide"
-started=$(date +%s.%N)
-step "monitoring: the window hid into the tray"
+# Runs the steps with the program $2 of the system $1 (linux or wine) in
+# the folder $work/$1, leaving its list file there; $3 names the folder for
+# the pictures, if any.
+drive() {
+  local system=$1 program=$2 shots=${3:-}
+  local class icon_class main entry icon started took pelkin_pid
+  run="$work/$system"
+  mkdir -p "$run/home" "$run/config" "$run/cwd"
+  case $system in
+  linux) class=pelkin icon_class=pelkin ;;
+  wine) class='pelkin\.exe' icon_class='explorer\.exe' ;;
+  esac
+  printf 'first\nversion\n' >"$work/site/page.html"
+  "${system}_launch" "$program"
+  pelkin_pid=$!
+  started $pelkin_pid
 
-# The tray icon: while the main window is hidden, the program's only shown
-# window (its name is empty or the program's, never a caption).
-tray_icon() {
-  local w
-  for w in $(xdotool search --onlyvisible --classname pelkin 2>/dev/null); do
-    case "$(xdotool getwindowname "$w" 2>/dev/null)" in
-    '' | pelkin) echo "$w"; return 0 ;;
-    esac
-  done
-  return 1
+  # A click in the list's empty part puts the focus there; Tab then goes
+  # round to the buttons, 開始 first and 新規登録 next.
+  press_from_list() {
+    xdotool windowfocus --sync "$main" mousemove --window "$main" 40 250 click 1
+    sleep .3
+    xdotool key "$@"
+  }
+  wait_for 100 visible '^Zandowa$' || fail "$system: the main window did not show"
+  main=$(visible '^Zandowa$')
+  step "$system: the main window is up"
+
+  press_from_list Tab Tab space
+  wait_for 50 visible '^URL指定$' || fail "$system: the entry dialog did not open"
+  entry=$(visible '^URL指定$')
+  xdotool windowfocus --sync "$entry"
+  # For a character outside the keyboard's layout xdotool remaps a key; a
+  # key sent before the program has read the new map gives no character or
+  # another one (Wine, and Qt on a busy machine, take a while): such keys go
+  # slowly, and one goes first and is erased. Home, Shift+End selects a
+  # field's text with either system's edit box.
+  xdotool type --delay 400 'ー'
+  xdotool key --delay 30 Home shift+End BackSpace
+  xdotool type --delay 400 "$name"
+  xdotool key Tab Home shift+End BackSpace
+  xdotool type --delay 10 "$url"
+  xdotool key Return
+  wait_for 50 test -s "$run/cwd/$name.htc" || fail "$system: no baseline after the entry dialog"
+  hidden '^URL指定$' || fail "$system: the entry dialog is still open"
+  cmp -s <(printf 'first\r\nversion\r\n') "$run/cwd/$name.htc" ||
+    fail "$system: the baseline: $(od -c "$run/cwd/$name.htc")"
+  step "$system: registered $name through the entry dialog; its baseline is on disk"
+
+  press_from_list Tab space
+  wait_for 50 logged 'tray tip: zandowa(更新情報無し)' || fail "$system: no icon with the no-news tip"
+  wait_for 50 hidden '^Zandowa$' || fail "$system: the main window did not hide"
+  started=$(date +%s.%N)
+  step "$system: monitoring: the window hid into the tray"
+
+  # The tray icon: while the main window is hidden, the only shown window of
+  # its class whose name is empty or the program's, never a caption.
+  tray_icon() {
+    local w
+    for w in $(xdotool search --onlyvisible --classname "$icon_class" 2>/dev/null); do
+      case "$(xdotool getwindowname "$w" 2>/dev/null)" in
+      '' | pelkin) echo "$w"; return 0 ;;
+      esac
+    done
+    return 1
+  }
+  wait_for 50 tray_icon || fail "$system: no tray icon window"
+  icon=$(tray_icon)
+  # Counts the pixels of one colour in the icon's part of the screen.
+  count_colour() {
+    local geo x y w h
+    geo=$(xdotool getwindowgeometry --shell "$icon")
+    x=$(echo "$geo" | sed -n 's/^X=//p'); y=$(echo "$geo" | sed -n 's/^Y=//p')
+    w=$(echo "$geo" | sed -n 's/^WIDTH=//p'); h=$(echo "$geo" | sed -n 's/^HEIGHT=//p')
+    import -window root -crop "${w}x${h}+${x}+${y}" -depth 8 txt:- 2>/dev/null | grep -c " #$1 "
+  }
+  shows_colour() { [ "$(count_colour "$1")" -gt 50 ]; }
+  wait_for 50 shows_colour 00FFFF || fail "$system: the tray does not show the cyan picture"
+
+  printf 'second\nversion\n' >"$work/site/page.html"
+  wait_for $((interval * 10 + 100)) logged 'tray tip: zandowa(更新情報有り)' ||
+    fail "$system: no timed pass reported the change"
+  took=$(awk "BEGIN { printf \"%.1f\", $(date +%s.%N) - $started }")
+  wait_for 50 shows_colour 00FF00 || fail "$system: the tray does not show the green picture"
+  cmp -s <(printf 'second\r\nversion\r\n') "$run/cwd/$name.htc" ||
+    fail "$system: the new baseline: $(od -c "$run/cwd/$name.htc")"
+  step "$system: the timed pass ${took}s after Start turned the tip to zandowa(更新情報有り) and the icon green"
+
+  if [ -n "$shots" ]; then
+    mkdir -p "$shots"
+    # The tray's strip at the top right, the icon in it.
+    import -window root -crop 160x34+1120+0 "$shots/tray.png" || fail "$system: no picture of the tray"
+    # The icon's menu: a new shown window of the program's own.
+    popups() { xdotool search --onlyvisible --classname "$class" 2>/dev/null | sort; }
+    new_popup() { comm -13 <(echo "$before") <(popups) | grep -q .; }
+    local before
+    before=$(popups)
+    sleep .6
+    xdotool mousemove --window "$icon" 8 8 click 3
+    wait_for 50 new_popup || fail "$system: no menu after a right click on the icon"
+    sleep .5  # drawn
+    import -window root -crop 360x140+920+0 "$shots/tray-menu.png" || fail "$system: no picture of the menu"
+    xdotool key Escape
+    wait_for 50 eval '! new_popup' || fail "$system: Escape did not close the icon's menu"
+    step "$system: pictures of the tray and of the icon's menu in $shots"
+  fi
+
+  # A double click on the icon (clicks closer than 0.4 s merge) shows the window.
+  sleep .6
+  xdotool mousemove --window "$icon" 8 8 click --repeat 2 --delay 80 1
+  wait_for 50 visible '^Zandowa$' || fail "$system: the double click did not show the window"
+  step "$system: the window is back from the tray"
+
+  main=$(visible '^Zandowa$')
+  xdotool windowfocus --sync "$main" key Escape
+  expect_end "$pelkin_pid" "$system: the program did not end on Escape"
+  step "$system: Escape ended the program"
+
+  # One record: header word, URL and name in 1024-byte fields, updated flag 1.
+  list_file "$url" "$name" 1 >"$work/expected.dat"
+  cmp "$work/expected.dat" "$run/cwd/pelkin.dat" || fail "$system: the list file"
+  step "$system: the list file holds the entry byte for byte"
 }
-wait_for 50 tray_icon || fail "no tray icon window"
-icon=$(tray_icon)
-# Counts the pixels of one colour in the icon's part of the screen.
-count_colour() {
-  local geo x y w h
-  geo=$(xdotool getwindowgeometry --shell "$icon")
-  x=$(echo "$geo" | sed -n 's/^X=//p'); y=$(echo "$geo" | sed -n 's/^Y=//p')
-  w=$(echo "$geo" | sed -n 's/^WIDTH=//p'); h=$(echo "$geo" | sed -n 's/^HEIGHT=//p')
-  import -window root -crop "${w}x${h}+${x}+${y}" -depth 8 txt:- 2>/dev/null | grep -c " #$1 "
-}
-shows_colour() { [ "$(count_colour "$1")" -gt 50 ]; }
-wait_for 50 shows_colour 00FFFF || fail "the tray does not show the cyan picture"
 
-printf 'second\nversion\n' >"$work/site/page.html"
-wait_for $((interval * 10 + 100)) grep -q '^tray tip: zandowa(更新情報有り)$' "$work/pelkin.log" ||
-  fail "no timed pass reported the change"
-took=$(awk "BEGIN { printf \"%.1f\", $(date +%s.%N) - $started }")
-wait_for 50 shows_colour 00FF00 || fail "the tray does not show the green picture"
-cmp -s <(printf 'second\r\nversion\r\n') "$work/cwd/$name.htc" || fail "the new baseline: $(od -c "$work/cwd/$name.htc")"
-step "the timed pass ${took}s after Start turned the tip to zandowa(更新情報有り) and the icon green"
-
-# A double click on the icon (clicks closer than 0.4 s merge) shows the window.
-sleep .6
-xdotool mousemove --window "$icon" 8 8 click --repeat 2 --delay 80 1
-wait_for 50 visible '^Zandowa$' || fail "the double click did not show the window"
-step "the window is back from the tray"
-
-main=$(visible '^Zandowa$')
-xdotool windowfocus --sync "$main" key Escape
-expect_end "$pelkin_pid" "the program did not end on Escape"
-step "Escape ended the program"
-
-# One record: header word, URL and name in 1024-byte fields, updated flag 1.
-list_file "$url" "$name" 1 >"$work/expected.dat"
-cmp "$work/expected.dat" "$work/cwd/pelkin.dat" || fail "the list file"
-step "the list file holds the entry byte for byte"
+if [ -z "$wine_prefix" ]; then
+  drive linux "$pelkin" "${PELKIN_E2E_SHOTS:-}"
+else
+  drive wine "$pelkin" "${PELKIN_E2E_SHOTS:-}"
+  if [ -n "$host_pelkin" ]; then
+    drive linux "$host_pelkin"
+    cmp "$work/wine/cwd/pelkin.dat" "$work/linux/cwd/pelkin.dat" || fail "the two systems' list files differ"
+    step "the Linux program's list file is the Windows program's, byte for byte"
+  else
+    echo "no Linux program given: the comparison of the two list files is skipped"
+  fi
+fi
 echo "PASS"

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # system_dlls.sh OBJDUMP PROGRAM...: fails when a Windows program imports a
-# DLL that is not part of the system, such as the compiler's run time
+# DLL that is not part of the system (Windows has Normaliz.dll, the IDNA
+# conversion, since Vista), such as the compiler's run time
 # (libstdc++, libgcc, libwinpthread), which would have to lie beside it.
 set -euo pipefail
 objdump=${1:?usage: system_dlls.sh OBJDUMP PROGRAM...}
 shift
 [ $# -gt 0 ] || { echo "no program given" >&2; exit 2; }
-system='^(kernel32|user32|gdi32|shell32|comctl32|comdlg32|advapi32|wininet|ws2_32|version|ole32|oleaut32|shlwapi|msvcrt|ucrtbase|api-ms-win-[a-z0-9-]+)\.dll$'
+system='^(kernel32|user32|gdi32|shell32|comctl32|comdlg32|advapi32|wininet|ws2_32|version|ole32|oleaut32|shlwapi|normaliz|msvcrt|ucrtbase|api-ms-win-[a-z0-9-]+)\.dll$'
 status=0
 for program in "$@"; do
   dlls=$("$objdump" -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p')

@@ -1,11 +1,10 @@
 // Shows one dialog of the templates, filled the way the program fills it,
 // and creates a file once the dialog is on the screen; it runs until it is
 // killed. Usage: ui_screens DIALOG-ID READY-FILE
-#include <QApplication>
-#include <QFile>
-#include <QTimer>
+#include <cstdio>
 #include <cstdlib>
 
+#include "platform/ui/App.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/Dialog.h"
@@ -38,6 +37,11 @@ public:
     }
 };
 
+// The ready file is written by a timer of the dialog's own, so the dialog
+// has been through its first round of painting by then.
+const UINT_PTR kReadyTimer = 1;
+const char* g_pszReadyFile = nullptr;
+
 class CSampleDlg : public CDialog {
 public:
     explicit CSampleDlg(UINT id) : CDialog(id) {}
@@ -46,6 +50,12 @@ public:
     CEdit m_edit2;
 
 protected:
+    void OnTimer(UINT nIDEvent) {
+        if (nIDEvent != kReadyTimer) return;
+        KillTimer(kReadyTimer);
+        if (std::FILE* f = std::fopen(g_pszReadyFile, "wb")) std::fclose(f);
+    }
+
     void DoDataExchange(CDataExchange* pDX) override {
         switch (m_nIDTemplate) {
             case IDD_MAIN:
@@ -92,22 +102,42 @@ protected:
         } else if (m_nIDTemplate == IDD_CONFIG) {
             m_edit1.SetWindowText("60");
         }
+        SetTimer(kReadyTimer, 500);
         return TRUE;
     }
+
+    DECLARE_MESSAGE_MAP()
 };
+
+// clang-format off
+BEGIN_MESSAGE_MAP(CSampleDlg, CDialog)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+// clang-format on
+
+UINT g_nDialog = 0;
+int g_nResult = 0;
+
+class CScreensApp : public CWinApp {
+public:
+    BOOL InitInstance() override {
+        AfxSetResources(&ProgramResources());
+        CSampleDlg dlg(g_nDialog);
+        m_pMainWnd = &dlg;
+        g_nResult = dlg.DoModal() == -1 ? 1 : 0;
+        m_pMainWnd = nullptr;
+        return FALSE;
+    }
+};
+
+CScreensApp theApp;
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) return 2;
-    AfxSetResources(&ProgramResources());
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    CSampleDlg dlg(static_cast<UINT>(std::atoi(argv[1])));
-    QString ready = QString::fromLocal8Bit(argv[2]);
-    QTimer::singleShot(500, [&] {
-        QFile file(ready);
-        file.open(QIODevice::WriteOnly);
-    });
-    return dlg.DoModal() == -1 ? 1 : 0;
+    g_nDialog = static_cast<UINT>(std::atoi(argv[1]));
+    g_pszReadyFile = argv[2];
+    AfxWinMain(argc, argv);
+    return g_nResult;
 }
