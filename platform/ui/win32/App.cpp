@@ -36,8 +36,12 @@ void CWinApp::OnHelp() {
 int AfxWinMain(int, char**) {
     INITCOMMONCONTROLSEX icc = {};
     icc.dwSize = sizeof icc;
-    icc.dwICC = ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES | ICC_UPDOWN_CLASS;
-    InitCommonControlsEx(&icc);
+    // Only the classes every version of the common controls knows: without
+    // a manifest the program gets version 5, which refuses the whole call
+    // for a flag it does not know, and the list and the up-down control
+    // would have no class.
+    icc.dwICC = ICC_LISTVIEW_CLASSES | ICC_UPDOWN_CLASS;
+    if (!InitCommonControlsEx(&icc)) InitCommonControls();
     ui::NewSession();
     if (CWinApp* pApp = AfxGetApp()) pApp->InitInstance();
     ui::NewSession();

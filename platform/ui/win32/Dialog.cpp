@@ -166,15 +166,16 @@ BOOL CDialog::CreateModalWindow() {
     return TRUE;
 }
 
+// The owner is enabled before the dialog hides, as the system's own end of a
+// dialog does: the system activates the next window as the active one hides,
+// and it passes over a disabled owner for another program's window, which
+// the owner could then not take the foreground back from.
 void CDialog::DestroyModalWindow() {
+    CWnd* pOwner = m_hWndOwner ? CWnd::FromHandle(m_hWndOwner) : nullptr;
+    if (pOwner) pOwner->EnableWindow(TRUE);
     if (::IsWindow(m_hWnd)) ::ShowWindow(m_hWnd, SW_HIDE);
-    if (m_hWndOwner) {
-        if (CWnd* pOwner = CWnd::FromHandle(m_hWndOwner)) {
-            pOwner->EnableWindow(TRUE);
-            if (::IsWindowVisible(m_hWndOwner)) ::SetActiveWindow(m_hWndOwner);
-        }
-        m_hWndOwner = nullptr;
-    }
+    if (pOwner && ::IsWindowVisible(m_hWndOwner) && ::GetActiveWindow() != m_hWndOwner) ::SetActiveWindow(m_hWndOwner);
+    m_hWndOwner = nullptr;
     if (m_hWnd) DestroyWindow();
 }
 

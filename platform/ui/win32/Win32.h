@@ -64,4 +64,13 @@ void NewSession();
 // The 16 by 16 image of an icon loaded from the resources, or the icon itself.
 HICON SmallIconOf(HICON hIcon);
 
+// ---- The tray ----
+
+// The message a notification area broadcasts to the top-level windows when
+// it starts (the shell started again): it has none of the icons.
+UINT TaskbarCreatedMessage();
+// Adds the window's icons that the system's tray service showed again, as
+// they were last shown.
+void RestoreTrayIcons(HWND hWnd);
+
 }  // namespace ui

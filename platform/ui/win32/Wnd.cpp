@@ -135,6 +135,7 @@ LRESULT CALLBACK LayerWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
         return 0;
     }
     if (!IsChildWindow(hWnd)) {
+        if (message == ui::TaskbarCreatedMessage() && message != 0) ui::RestoreTrayIcons(hWnd);
         switch (message) {
             case WM_ENDSESSION:
                 if (wParam) AfxEndSession();

@@ -8,6 +8,8 @@
 
 #include "platform/ui/Icon.h"
 #include "platform/ui/Tray.h"
+#include "platform/ui/win32/Shell.h"
+#include "platform/ui/win32/Win32.h"
 #include "tests/support/InputDriver.h"
 #include "tests/support/TestWindow.h"
 #include "tests/ui/TestResources.h"
@@ -76,6 +78,35 @@ TEST(Win32Tray, TheShellAnswersEachCallAsTheLayerSays) {
     }
     NOTIFYICONDATA gone = Record(reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1234)), NIF_ICON, hIcon, "");
     EXPECT_FALSE(Shell_NotifyIcon(NIM_ADD, &gone)) << "no window";
+}
+
+// A notification area that starts again (the shell restarted) has none of
+// the icons; it announces itself to the top-level windows, and each icon
+// the layer showed comes back, while one it removed stays away.
+TEST(Win32Tray, IconsComeBackWhenTheNotificationAreaStartsAgain) {
+    AfxSetTrayService(nullptr);
+    Window<CTrayOwner> window;
+    HWND h = window.wnd().m_hWnd;
+    HICON hIcon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_TEST_LARGE_ONLY));
+    HICON hOther = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_TEST_TWO_SIZES));
+    ASSERT_TRUE(hIcon && hOther);
+    auto inShell = [&] { return ui::shell::NotifyIcon(NIM_MODIFY, h, 129, NIF_TIP, 0, nullptr, L"?") != FALSE; };
+    auto loseAll = [&] { return ui::shell::NotifyIcon(NIM_DELETE, h, 129, 0, 0, nullptr, nullptr) != FALSE; };
+    auto announce = [&] { ::SendMessageW(h, ui::TaskbarCreatedMessage(), 0, 0); };
+
+    NOTIFYICONDATA nid = Record(h, NIF_MESSAGE | NIF_ICON | NIF_TIP, hIcon, "a");
+    ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &nid));
+    ASSERT_TRUE(loseAll());
+    ASSERT_FALSE(inShell());
+    // Changed while the area is gone: refused, and still what comes back.
+    NOTIFYICONDATA changed = Record(h, NIF_ICON | NIF_TIP, hOther, "b");
+    EXPECT_FALSE(Shell_NotifyIcon(NIM_MODIFY, &changed));
+    announce();
+    EXPECT_TRUE(inShell()) << "the icon is back";
+
+    ASSERT_TRUE(Shell_NotifyIcon(NIM_DELETE, &nid));
+    announce();
+    EXPECT_FALSE(loseAll()) << "a removed icon stays away";
 }
 
 }  // namespace
