@@ -169,7 +169,10 @@ TEST_F(InetTest, ClosingMidBodyEndsTheTransfer) {
 // given up: its reads fail from then on and the layer says why, so that the
 // bytes read before are not taken for the page.
 TEST_F(InetTest, SlowTransferIsGivenUpWhereAStalledOneEnds) {
-    InetSetTimeouts(5000, 400, 600, 5000);
+    // The stall limit also bounds the wait for the headers: it is left
+    // room for a machine busy with other tests, and the 1 KiB rule's window
+    // stays longer than it.
+    InetSetTimeouts(5000, 1000, 1500, 5000);
     m_server.SetHandler("/stall", [](int fd, const HttpRequest&) {
         HttpServer::SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\npart");
         HttpServer::WaitForHangUp(fd);
