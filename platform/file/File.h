@@ -68,6 +68,8 @@ public:
 
 protected:
     [[noreturn]] void ThrowWithPath(int cause, int nOsError) const;
+    // The name the user is shown: the file's full path, made by the backend.
+    static CString FullPath(LPCTSTR lpszFileName);
     void CloseDescriptor();
     BOOL IsOpen() const;
     // Raises the cause with the system's error for a file that is not open.

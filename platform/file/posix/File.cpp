@@ -18,17 +18,6 @@ const char kTempSuffix[] = ".tmp";
 // The one place where a file name leaves code page 932 for the system.
 std::string OsName(LPCTSTR lpszFileName) { return cp932::ToUtf8(lpszFileName ? lpszFileName : ""); }
 
-// The name the user is shown: joined to the working directory unless absolute.
-CString FullPath(LPCTSTR lpszFileName) {
-    std::string name = lpszFileName ? lpszFileName : "";
-    if (!name.empty() && name[0] == '/') return CString(name);
-    char cwd[4096];
-    if (!::getcwd(cwd, sizeof cwd)) return CString(name);
-    std::string dir = cp932::FromUtf8(cwd);
-    if (dir.empty() || dir.back() != '/') dir += '/';
-    return CString(dir + name);
-}
-
 // Opens a regular file and takes the no-sharing lock; -1 and errno otherwise.
 int OpenLocked(const std::string& osName, int oflags, bool bLock) {
     int fd = ::open(osName.c_str(), oflags | O_CLOEXEC, 0666);
@@ -73,6 +62,17 @@ int Fd(std::intptr_t hFile) { return static_cast<int>(hFile); }
 
 }  // namespace
 
+// The name the user is shown: joined to the working directory unless absolute.
+CString CFile::FullPath(LPCTSTR lpszFileName) {
+    std::string name = lpszFileName ? lpszFileName : "";
+    if (!name.empty() && name[0] == '/') return CString(name);
+    char cwd[4096];
+    if (!::getcwd(cwd, sizeof cwd)) return CString(name);
+    std::string dir = cp932::FromUtf8(cwd);
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    return CString(dir + name);
+}
+
 CFile::~CFile() { CloseDescriptor(); }
 
 void CFile::CloseDescriptor() {
@@ -86,13 +86,6 @@ void CFile::CloseDescriptor() {
     if (m_hTarget >= 0) ::close(Fd(m_hTarget));
     m_hFile = -1;
     m_hTarget = -1;
-}
-
-void CFile::ThrowWithPath(int cause, int nOsError) const { CFileException::Throw(cause, nOsError, GetFilePath()); }
-
-const CString& CFile::GetFilePath() const {
-    if (m_strFilePath.IsEmpty()) m_strFilePath = FullPath(m_strFileName);
-    return m_strFilePath;
 }
 
 BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {

@@ -16,17 +16,6 @@ std::wstring OsName(const std::string& name) {
 }
 std::wstring OsName(LPCTSTR lpszFileName) { return OsName(std::string(lpszFileName ? lpszFileName : "")); }
 
-// The name the user is shown: the full path, as the system forms it.
-CString FullPath(LPCTSTR lpszFileName) {
-    std::wstring name = OsName(lpszFileName);
-    DWORD nSize = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
-    if (nSize == 0) return CString(lpszFileName ? lpszFileName : "");
-    std::wstring full(nSize, L'\0');
-    nSize = ::GetFullPathNameW(name.c_str(), nSize, &full[0], nullptr);
-    full.resize(nSize);
-    return CString(cp932::FromUtf16(std::u16string(full.begin(), full.end())));
-}
-
 HANDLE Handle(std::intptr_t hFile) { return reinterpret_cast<HANDLE>(hFile); }
 std::intptr_t Value(HANDLE h) { return reinterpret_cast<std::intptr_t>(h); }
 
@@ -38,6 +27,17 @@ HANDLE OpenFile(const std::wstring& name, DWORD nAccess, DWORD nDisposition, boo
 }
 
 }  // namespace
+
+// The name the user is shown: the full path, as the system forms it.
+CString CFile::FullPath(LPCTSTR lpszFileName) {
+    std::wstring name = OsName(lpszFileName);
+    DWORD nSize = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+    if (nSize == 0) return CString(lpszFileName ? lpszFileName : "");
+    std::wstring full(nSize, L'\0');
+    nSize = ::GetFullPathNameW(name.c_str(), nSize, &full[0], nullptr);
+    full.resize(nSize);
+    return CString(cp932::FromUtf16(std::u16string(full.begin(), full.end())));
+}
 
 CFile::~CFile() { CloseDescriptor(); }
 
@@ -58,13 +58,6 @@ void CFile::CloseDescriptor() {
     if (m_hTarget != -1) ::CloseHandle(Handle(m_hTarget));
     m_hFile = -1;
     m_hTarget = -1;
-}
-
-void CFile::ThrowWithPath(int cause, int nOsError) const { CFileException::Throw(cause, nOsError, GetFilePath()); }
-
-const CString& CFile::GetFilePath() const {
-    if (m_strFilePath.IsEmpty()) m_strFilePath = FullPath(m_strFileName);
-    return m_strFilePath;
 }
 
 BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
