@@ -3,6 +3,7 @@
 // compared with. Both hold the page text up to its first NUL, LF stored as
 // CR LF.
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,22 +16,9 @@
 
 namespace {
 
-// Snapshots must stay in the working directory and off the list file. The
-// entry name behind a snapshot (its text before the last '.') is refused when
-// the system would read the file name as one outside the directory (a
-// folder, drive or device in it), when it is one of the directory's own
-// names "." and "..", or when its fresh snapshot would be the list file:
-// then neither of its snapshots is written.
-BOOL IsSnapshotName(LPCTSTR lpszFileName) {
-    if (!AfxIsNameInFolder(lpszFileName)) return FALSE;
+std::string EntryName(LPCTSTR lpszFileName) {
     const char* pDot = std::strrchr(lpszFileName, '.');
-    CString strEntry(lpszFileName, static_cast<int>(pDot ? pDot - lpszFileName : std::strlen(lpszFileName)));
-    for (LPCTSTR lpszDir : {".", ".."}) {
-        if (strEntry == lpszDir || std::strcmp(lpszFileName, lpszDir) == 0) return FALSE;
-    }
-    CString strFresh;
-    strFresh.Format(TXT_FMT_FRESH, static_cast<LPCTSTR>(strEntry));
-    return strFresh != static_cast<LPCTSTR>(TXT_LIST_FILE);
+    return std::string(lpszFileName, pDot ? static_cast<size_t>(pDot - lpszFileName) : std::strlen(lpszFileName));
 }
 
 // Reads an open snapshot for MbsTextsEqual; a failed read raises the
@@ -39,6 +27,33 @@ MbsReader Reader(CFile& file) {
     return [&file](void* lpBuf, UINT nCount) { return file.Read(lpBuf, nCount); };
 }
 }  // namespace
+
+// Snapshots must stay in the working directory and off the list file. The
+// entry name behind a snapshot (its text before the last '.') is refused when
+// the system would read the file name as one outside the directory (a
+// folder, drive or device in it), when it is one of the directory's own
+// names "." and "..", or when its fresh snapshot would be the list file, as
+// the system compares file names: then neither of its snapshots is written.
+// Where the system folds case, two spellings of one name would share their
+// snapshots and each pass would compare one entry's page with the other's:
+// the first entry in list order keeps the name, a later one spelt otherwise
+// gets no snapshots. Entries of the very same name share theirs.
+BOOL CWatchHost::IsSnapshotName(LPCTSTR lpszFileName) {
+    if (!AfxIsNameInFolder(lpszFileName)) return FALSE;
+    const std::string entry = EntryName(lpszFileName);
+    for (LPCTSTR lpszDir : {".", ".."}) {
+        if (entry == lpszDir || std::strcmp(lpszFileName, lpszDir) == 0) return FALSE;
+    }
+    CString strFresh;
+    strFresh.Format(TXT_FMT_FRESH, entry.c_str());
+    if (AfxCompareFileNames(strFresh, TXT_LIST_FILE) == 0) return FALSE;
+    CObArray& entries = GetEntries();
+    for (int i = 0; i < entries.GetSize(); ++i) {
+        LPCTSTR lpszOther = static_cast<CWatchEntry*>(entries.GetAt(i))->m_szName;
+        if (AfxCompareFileNames(lpszOther, entry.c_str()) == 0) return std::strcmp(lpszOther, entry.c_str()) == 0;
+    }
+    return TRUE;
+}
 
 BOOL CWatchHost::FetchToFile(LPCTSTR url, LPCTSTR fileName) {
     // A page fetched ahead is for this one call: any later fetch in the same

@@ -46,4 +46,6 @@ private:
     // The URL that entry i's fresh snapshot is fetched from, or an empty one
     // when FetchToFile would fetch nothing for it.
     std::vector<CString> GetUrlsAhead(int nCount);
+    // FALSE when no snapshot may be written under the name (Snapshots.cpp).
+    BOOL IsSnapshotName(LPCTSTR lpszFileName);
 };

@@ -124,3 +124,8 @@ int _access(LPCTSTR lpszPath, int nMode);
 // itself: no folder separator, drive or stream in it, and no device's name
 // (the names "." and ".." are the caller's to judge).
 BOOL AfxIsNameInFolder(LPCTSTR lpszName);
+
+// 0 when the system takes the two names for one file's name, as its file
+// system compares them (byte for byte on POSIX; case-insensitively on
+// Windows), less or more than 0 otherwise.
+int AfxCompareFileNames(LPCTSTR lpszName1, LPCTSTR lpszName2);

@@ -76,6 +76,9 @@ TEST_F(NamesTest, SnapshotsStayInTheWorkingDirectoryOrAreNotWritten) {
         {"1023 bytes, too long for a file name", {longName}, {kError}, {}},
         {"empty", {""}, {kSame}, {".dat", ".htc"}},
         {"list file's own name", {"pelkin"}, {kError}, {}},
+        {"list file's name in full-width letters", {"ｐｅｌｋｉｎ"}, {kSame}, {"ｐｅｌｋｉｎ.dat", "ｐｅｌｋｉｎ.htc"}},
+        // The second byte of each is an ASCII letter's: 'A', 'a'.
+        {"kana that differ in a letter's byte", {"ア", "ヂ"}, {kSame, kSame}, {"ア.dat", "ア.htc", "ヂ.dat", "ヂ.htc"}},
         // Two pages under one name share its files, so every pass finds the
         // other entry's page there.
         {"same name twice", {"same", "same"}, {kChanged, kChanged}, {"same.htc"}},

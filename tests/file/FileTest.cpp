@@ -249,4 +249,36 @@ TEST_F(FileTest, NamesInTheFolderOnEverySystem) {
     });
 }
 
+// The system's own file system is the judge: a file made under the first
+// name is found under the second exactly when the two compare as one name.
+// Kana whose second byte is an ASCII letter's (ア 0x83 0x41, ヂ 0x83 0x61)
+// show a fold that reads a character's bytes as letters.
+TEST_F(FileTest, FileNamesCompareAsTheFileSystemDoes) {
+    const char* const pairs[][2] = {
+        {"pelkin.dat", "pelkin.dat"},
+        {"pelkin.dat", "PELKIN.dat"},
+        {"pelkin.dat", "Pelkin.dat"},
+        {"pelkin.dat", "pElKiN.dat"},
+        {"pelkin.dat", "ｐｅｌｋｉｎ.dat"},
+        {"pelkin.dat", "pelkin.htc"},
+        {"pelkin.dat", "pelkin.da"},
+        {"ｐｅｌｋｉｎ.dat", "ＰＥＬＫＩＮ.dat"},
+        {"α.dat", "Α.dat"},
+        {"ア.dat", "ヂ.dat"},
+        {"ｱ.dat", "ア.dat"},
+        {"表.dat", "表.DAT"},
+        {"ぁ.dat", "あ.dat"},
+    };
+    for (const auto& pair : pairs) {
+        const std::string name = cp932::FromUtf8(pair[0]);
+        const std::string other = cp932::FromUtf8(pair[1]);
+        SCOPED_TRACE(std::string(pair[0]) + " / " + pair[1]);
+        WriteBytes(pair[0], "");
+        const bool bSameFile = _access(other.c_str(), 0) == 0;
+        EXPECT_EQ(AfxCompareFileNames(name.c_str(), other.c_str()) == 0, bSameFile);
+        EXPECT_EQ(AfxCompareFileNames(other.c_str(), name.c_str()) == 0, bSameFile);
+        std::filesystem::remove(std::filesystem::u8path(pair[0]));
+    }
+}
+
 }  // namespace

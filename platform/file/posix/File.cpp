@@ -231,4 +231,6 @@ void CFile::Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName) {
 // real separators.
 BOOL AfxIsNameInFolder(LPCTSTR lpszName) { return lpszName && !std::strchr(lpszName, '/') ? TRUE : FALSE; }
 
+int AfxCompareFileNames(LPCTSTR lpszName1, LPCTSTR lpszName2) { return std::strcmp(lpszName1, lpszName2); }
+
 int _access(LPCTSTR lpszPath, int nMode) { return ::access(OsName(lpszPath).c_str(), nMode & 6) == 0 ? 0 : -1; }

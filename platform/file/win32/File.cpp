@@ -1,5 +1,6 @@
 #include "platform/file/File.h"
 
+#include <cstring>
 #include <string>
 
 #include "platform/base/CodePage.h"
@@ -231,6 +232,26 @@ BOOL AfxIsNameInFolder(LPCTSTR lpszName) {
     const bool bNumbered = base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
                            base[3] >= '1' && base[3] <= '9';
     return bNumbered ? FALSE : TRUE;
+}
+
+// The file system folds case with the system's own upper-case table, which
+// CompareStringOrdinal uses when told to ignore case. A fold keeps every
+// character of code page 932 in its class (one byte or two), so names of
+// different lengths never fold alike: a long list compares cheaply.
+int AfxCompareFileNames(LPCTSTR lpszName1, LPCTSTR lpszName2) {
+    const int nCompare = std::strcmp(lpszName1, lpszName2);
+    if (nCompare == 0 || std::strlen(lpszName1) != std::strlen(lpszName2)) return nCompare;
+    const std::wstring name1 = OsName(lpszName1);
+    const std::wstring name2 = OsName(lpszName2);
+    switch (::CompareStringOrdinal(name1.c_str(), static_cast<int>(name1.size()), name2.c_str(),
+                                   static_cast<int>(name2.size()), TRUE)) {
+        case CSTR_EQUAL:
+            return 0;
+        case CSTR_LESS_THAN:
+            return -1;
+        default:
+            return 1;
+    }
 }
 
 int _access(LPCTSTR lpszPath, int nMode) {
