@@ -1,15 +1,27 @@
-// What the layer's shared code asks of the backend that stands under it (one
-// folder per system: qt/ on Linux). Private to platform/ui.
+// What the layer's shared code asks of the window system under it: the
+// system's primitives, one folder per system (qt/ on Linux, win32/ on
+// Windows). They take the shape of the Win32 calls of the same names; texts
+// are code page 932 here, and a backend converts them where its system
+// wants another form. Private to platform/ui.
 #pragma once
 
+#include <functional>
+
+#include "platform/base/String.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Tray.h"
 #include "platform/ui/Wnd.h"
 
+class CMenu;
+
 namespace ui {
 
+// ---- Windows ----
+
+// TRUE while the handle stands for a live window.
+BOOL IsWindow(HWND hWnd);
 // A window with no parent window (dialogs, the main window), or no window at
 // all: commands to an object without a window are routed as a top-level
 // window's are. FALSE for a control.
@@ -18,13 +30,85 @@ bool IsTopLevel(HWND hWnd);
 // The base units of a dialog window's font; false when hWnd is no dialog.
 bool GetDialogBaseUnits(HWND hWnd, BaseUnits& units);
 
+// ---- Menus: an HMENU holds items (MF_STRING with a command id and a text,
+// MF_SEPARATOR, MF_POPUP with a submenu, which it then owns; MF_GRAYED). ----
+
+HMENU CreateMenu();
+HMENU CreatePopupMenu();
+// With its submenus.
+BOOL DestroyMenu(HMENU hMenu);
+// MF_POPUP: nIDNewItem is the submenu. lpszNewItem null for a separator.
+BOOL AppendMenu(HMENU hMenu, UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem);
+// uFlags MF_BYPOSITION; a submenu goes with its item.
+BOOL DeleteMenu(HMENU hMenu, UINT uPosition, UINT uFlags);
+// -1 for no menu.
+int GetMenuItemCount(HMENU hMenu);
+// 0 for a separator, (UINT)-1 for a popup or no item there.
+UINT GetMenuItemID(HMENU hMenu, int nPos);
+// The popup's menu at that position, or null.
+HMENU GetSubMenu(HMENU hMenu, int nPos);
+// MF_SEPARATOR, MF_POPUP, MF_GRAYED of the item (MF_BYPOSITION or by
+// command); (UINT)-1 when there is none.
+UINT GetMenuState(HMENU hMenu, UINT uId, UINT uFlags);
+// The item's text (MF_BYPOSITION, or the first item with that command in
+// the menu and its submenus); empty when there is none.
+CString GetMenuString(HMENU hMenu, UINT uIDItem, UINT uFlags);
+// Makes the item the default (drawn bold); (UINT)-1 makes none.
+BOOL SetMenuDefaultItem(HMENU hMenu, UINT uItem, UINT fByPos);
+// The default item's position or command; (UINT)-1 when none.
+UINT GetMenuDefaultItem(HMENU hMenu, UINT fByPos, UINT gmdiFlags);
+// The window's own copy of its system menu, which the window owns; bRevert
+// drops the copy and gives null.
+HMENU GetSystemMenu(HWND hWnd, BOOL bRevert);
+
+// ---- Modal loops, message boxes, popup menus ----
+
+// Dispatches the window system's messages (timer ticks among them) until
+// bDone gives true; it is asked each time the loop has handled what was
+// waiting. A request to quit the program's loop ends it too, and stays
+// pending for that loop.
+void RunModalLoop(const std::function<bool()>& bDone);
+// Has a running modal loop ask its bDone again soon.
+void WakeModalLoop();
+// Shows a message box owned by hOwner's top-level window (none for null),
+// disabled meanwhile, until the user closes it.
+void MessageBox(HWND hOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType);
+// Shows the popup menu at a screen position, owned by hOwner's top-level
+// window (or one of the layer's own), until it closes; returns the chosen
+// command, 0 for none. The menu is gone when it returns.
+UINT TrackPopupMenu(HMENU hMenu, int x, int y, HWND hOwner);
+// Closes the message boxes and popup menus shown now as if dismissed.
+void EndModalPopups();
+// Forgets that the session ended: AfxWinMain runs each time in a session of
+// its own.
+void NewSession();
+
+// ---- What the shared code keeps of a window ----
+
+// Binds the object to the window (null leaves the binding as it is) and sets
+// its m_hWnd; binding again moves the object. The backend routes the
+// window's messages to it.
+void AttachObject(HWND hWnd, CWnd* pWnd);
+// The object bound to the window, or null.
+CWnd* ObjectOf(HWND hWnd);
+// The backend calls this when a window is gone: its object, stand-in,
+// system menu object and timers are let go, and those of any other window
+// found gone with it.
+void WindowDestroyed(HWND hWnd);
+// The system menu's object that the window keeps (made on demand).
+CMenu* SystemMenuOf(HWND hWnd, bool bCreate);
+// Forgets the system menu's object (after the menu was reverted).
+void DropSystemMenu(HWND hWnd);
+// Drops the timers of a window that is going away.
+void ForgetTimers(HWND hWnd);
+
+// Opens the window's system menu at a screen position and sends the chosen
+// item as WM_SYSCOMMAND.
+void TrackSystemMenu(CWnd* pWnd, int x, int y);
+
 // The system's own services, used while no test has installed another.
 IModalPresenter& SystemModalPresenter();
 ITimerService& SystemTimerService();
 ITrayService& SystemTrayService();
-
-// What the shared code does for the backend: drops the timers of a window
-// that is going away.
-void ForgetTimers(HWND hWnd);
 
 }  // namespace ui

@@ -292,6 +292,8 @@ BOOL GetCursorPos(POINT* lpPoint);
 #define VOS__WINDOWS32 0x00000004
 #define VFT_APP 0x00000001
 
+#define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
+
 // The same operations on a handle, for code that keeps handles.
 BOOL IsWindow(HWND hWnd);
 BOOL ShowWindow(HWND hWnd, int nCmdShow);

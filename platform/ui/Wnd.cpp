@@ -1,10 +1,13 @@
 #include "platform/ui/Wnd.h"
 
+#include <map>
+#include <memory>
 #include <string>
 
 #include "platform/ui/AfxTexts.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Backend.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Timer.h"
@@ -92,7 +95,106 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType) {
     return AfxGetModalPresenter().MessageBox(AfxGetMainWnd(), lpszText, caption, nType);
 }
 
+// ---- The windows the layer knows ----
+
+namespace {
+
+// What the layer keeps for a window: the object bound to it, a stand-in
+// object for a window that has none, the system menu's object.
+struct Binding {
+    CWnd* wnd = nullptr;
+    std::unique_ptr<CWnd> standIn;
+    std::unique_ptr<CMenu> systemMenu;
+};
+
+// Never destroyed: windows may outlive static destruction.
+std::map<HWND, Binding>& Bindings() {
+    static auto* bindings = new std::map<HWND, Binding>;
+    return *bindings;
+}
+
+void Forget(std::map<HWND, Binding>::iterator it) {
+    HWND h = it->first;
+    Binding b = std::move(it->second);
+    Bindings().erase(it);
+    ui::ForgetTimers(h);
+    if (b.wnd && b.wnd->m_hWnd == h) b.wnd->m_hWnd = nullptr;
+    if (b.standIn) b.standIn->m_hWnd = nullptr;
+    // The menu was the window's and went with it.
+    if (b.systemMenu) b.systemMenu->m_hMenu = nullptr;
+}
+
+}  // namespace
+
+void ui::AttachObject(HWND hWnd, CWnd* pWnd) {
+    if (!hWnd || !pWnd) return;
+    Binding& b = Bindings()[hWnd];
+    if (b.wnd && b.wnd != pWnd && b.wnd->m_hWnd == hWnd) b.wnd->m_hWnd = nullptr;
+    if (pWnd->m_hWnd && pWnd->m_hWnd != hWnd) {
+        auto old = Bindings().find(pWnd->m_hWnd);
+        if (old != Bindings().end() && old->second.wnd == pWnd) old->second.wnd = nullptr;
+    }
+    b.wnd = pWnd;
+    pWnd->m_hWnd = hWnd;
+}
+
+CWnd* ui::ObjectOf(HWND hWnd) {
+    auto it = Bindings().find(hWnd);
+    return it != Bindings().end() && ui::IsWindow(hWnd) ? it->second.wnd : nullptr;
+}
+
+// Windows the layer does not route go without a word (a message box's
+// buttons, a child of a window that went): with any window gone, every
+// binding of a window that is gone is dropped.
+void ui::WindowDestroyed(HWND hWnd) {
+    auto& all = Bindings();
+    auto at = all.find(hWnd);
+    if (at != all.end())
+        Forget(at);
+    else
+        ui::ForgetTimers(hWnd);
+    for (auto it = all.begin(); it != all.end();) {
+        auto next = std::next(it);
+        if (!ui::IsWindow(it->first)) Forget(it);
+        it = next;
+    }
+}
+
+CMenu* ui::SystemMenuOf(HWND hWnd, bool bCreate) {
+    if (!ui::IsWindow(hWnd)) return nullptr;
+    Binding& b = Bindings()[hWnd];
+    if (!b.systemMenu && bCreate) b.systemMenu = std::make_unique<CMenu>();
+    return b.systemMenu.get();
+}
+
+void ui::DropSystemMenu(HWND hWnd) {
+    auto it = Bindings().find(hWnd);
+    if (it == Bindings().end() || !it->second.systemMenu) return;
+    it->second.systemMenu->m_hMenu = nullptr;
+    it->second.systemMenu.reset();
+}
+
 // ---- CWnd ----
+
+CWnd::CWnd() = default;
+
+CWnd::~CWnd() {
+    auto it = Bindings().find(m_hWnd);
+    if (it != Bindings().end() && it->second.wnd == this) it->second.wnd = nullptr;
+}
+
+CWnd* CWnd::FromHandle(HWND hWnd) {
+    if (!IsWindow(hWnd)) return nullptr;
+    Binding& b = Bindings()[hWnd];
+    if (b.wnd) return b.wnd;
+    if (!b.standIn) {
+        b.standIn = std::make_unique<CWnd>();
+        b.standIn->m_hWnd = hWnd;
+    }
+    return b.standIn.get();
+}
+
+BOOL CWnd::IsWindow(HWND hWnd) { return hWnd && ui::IsWindow(hWnd) ? TRUE : FALSE; }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return AfxCallWndProc(this, message, wParam, lParam);

@@ -13,6 +13,12 @@ namespace testkit {
 // Creates the window and binds wnd to it; returns its handle.
 HWND CreateTestWindow(CWnd& wnd, CWnd* pParent = nullptr, int nID = 0);
 
+// Ends the session as the desktop does, the main window being pMain, and
+// returns once the program has answered.
+void EndSessionAsTheDesktopDoes(CWnd& main);
+// Whether a message box of the system's is open now.
+bool IsMessageBoxOpen();
+
 // The window for the length of a scope; it goes before its object does.
 template <class TWnd>
 class Window {

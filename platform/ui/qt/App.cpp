@@ -19,6 +19,7 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/ui/AfxTexts.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/qt/Layer.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "platform/ui/App.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/qt/Handle.h"
 #include "platform/ui/qt/Layer.h"
 
@@ -15,7 +16,7 @@ CWnd* TopLevelWnd(QObject* obj) {
     auto* w = qobject_cast<QWidget*>(obj);
     if (!w) return nullptr;
     HWND h = HandleOf(w->window());
-    return h ? h->wnd : nullptr;
+    return h ? ui::ObjectOf(h) : nullptr;
 }
 
 class CLayerEventFilter : public QObject {
@@ -54,8 +55,9 @@ private:
         auto* w = qobject_cast<QWidget*>(obj);
         if (!w || !w->isWindow() || w->childAt(ev->pos())) return false;
         HWND h = HandleOf(w);
-        if (!h || !h->wnd) return false;
-        ui::TrackSystemMenu(h->wnd, ev->globalPos().x(), ev->globalPos().y());
+        CWnd* pWnd = h ? ui::ObjectOf(h) : nullptr;
+        if (!pWnd) return false;
+        ui::TrackSystemMenu(pWnd, ev->globalPos().x(), ev->globalPos().y());
         return true;
     }
 };

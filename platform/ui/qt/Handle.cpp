@@ -5,8 +5,8 @@
 #include <unordered_set>
 
 #include "platform/ui/Backend.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/qt/Layer.h"
+#include "platform/ui/qt/Menu.h"
 
 namespace {
 
@@ -31,14 +31,14 @@ void ForgetWidget(const QObject* widget) {
     std::unique_ptr<HWND__> handle = std::move(it->second);
     reg.byWidget.erase(it);
     reg.live.erase(handle.get());
-    ui::ForgetTimers(handle.get());
-    if (handle->wnd && handle->wnd->m_hWnd == handle.get()) handle->wnd->m_hWnd = nullptr;
-    if (handle->standIn) handle->standIn->m_hWnd = nullptr;
+    ui::WindowDestroyed(handle.get());
 }
 
 }  // namespace
 
 HWND__::~HWND__() = default;
+
+BOOL ui::IsWindow(HWND hWnd) { return IsLiveHandle(hWnd) ? TRUE : FALSE; }
 
 HWND BindWindow(QWidget* widget, CWnd* wnd, int nID) {
     if (!widget) return nullptr;
@@ -53,19 +53,8 @@ HWND BindWindow(QWidget* widget, CWnd* wnd, int nID) {
     }
     HWND h = slot.get();
     if (nID != 0) h->id = nID;
-    if (wnd) {
-        if (h->wnd && h->wnd != wnd && h->wnd->m_hWnd == h) h->wnd->m_hWnd = nullptr;
-        if (wnd->m_hWnd && wnd->m_hWnd != h) UnbindWindow(wnd->m_hWnd);
-        h->wnd = wnd;
-        wnd->m_hWnd = h;
-    }
+    ui::AttachObject(h, wnd);
     return h;
-}
-
-void UnbindWindow(HWND hWnd) {
-    if (!IsLiveHandle(hWnd) || !hWnd->wnd) return;
-    if (hWnd->wnd->m_hWnd == hWnd) hWnd->wnd->m_hWnd = nullptr;
-    hWnd->wnd = nullptr;
 }
 
 QWidget* WidgetOf(HWND hWnd) { return IsLiveHandle(hWnd) ? hWnd->widget.data() : nullptr; }

@@ -3,10 +3,8 @@
 //
 // Every widget the layer creates (top-level windows and child controls alike)
 // gets one handle through BindWindow. The handle lives until the widget is
-// destroyed; from then on IsWindow answers FALSE for it, the bound CWnd's
-// m_hWnd is cleared, and the handle's timers are gone. A handle whose widget
-// has no CWnd of its own gets a stand-in CWnd from CWnd::FromHandle, owned by
-// the handle, so GetDlgItem works on every control.
+// destroyed; from then on IsWindow answers FALSE for it, and the shared code
+// lets go of what it kept for the window (its object, timers, system menu).
 #pragma once
 
 #include <QPointer>
@@ -15,17 +13,17 @@
 
 #include "platform/ui/Wnd.h"
 
+struct HMENU__;
+
 struct HWND__ {
     QPointer<QWidget> widget;
-    CWnd* wnd = nullptr;  // the bound object, or null
-    int id = 0;           // a control's id (GetDlgItem, GetDlgCtrlID)
+    int id = 0;  // a control's id (GetDlgItem, GetDlgCtrlID)
     // A top-level window's owner (GetParent answers it; dialogs are centred
     // on it). Checked with IsLiveHandle before use.
     HWND owner = nullptr;
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
-    std::unique_ptr<CWnd> standIn;      // made on demand by CWnd::FromHandle
-    std::unique_ptr<CMenu> systemMenu;  // made on demand by CWnd::GetSystemMenu
+    std::unique_ptr<HMENU__> systemMenu;  // made on demand by GetSystemMenu
     ~HWND__();
 };
 
@@ -33,8 +31,6 @@ struct HWND__ {
 // when nID is not 0, and binds wnd to it (null leaves the binding as it is);
 // sets wnd->m_hWnd. Call it for every widget that stands for a window.
 HWND BindWindow(QWidget* widget, CWnd* wnd, int nID = 0);
-// Detaches the CWnd from its handle; the widget and its handle live on.
-void UnbindWindow(HWND hWnd);
 // The widget of a live handle, or null.
 QWidget* WidgetOf(HWND hWnd);
 // The handle of a widget, or null when it has none.

@@ -10,12 +10,4 @@ namespace ui {
 // background open the system menu. Installed once, with the first window.
 void InstallEventFilter();
 
-// Opens the window's system menu at a screen position and sends the chosen
-// item as WM_SYSCOMMAND.
-void TrackSystemMenu(CWnd* pWnd, int x, int y);
-
-// Forgets that the session ended: AfxWinMain runs each time in a session of
-// its own.
-void NewSession();
-
 }  // namespace ui

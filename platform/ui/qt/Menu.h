@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/base/String.h"
-#include "platform/ui/Menu.h"
+#include "platform/ui/WinDef.h"
 
 class QMenu;
 
@@ -18,8 +18,6 @@ struct HMENU__ {
     };
     std::vector<Item> items;
     int defaultPos = -1;
-    // The CMenu that GetSubMenu hands out for this menu when it is a popup.
-    std::unique_ptr<CMenu> wrapper;
 };
 
 namespace ui {

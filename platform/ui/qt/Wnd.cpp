@@ -34,24 +34,6 @@ CString AfxGetAppName() {
 
 // ---- CWnd ----
 
-CWnd::CWnd() = default;
-
-CWnd::~CWnd() {
-    if (IsLiveHandle(m_hWnd) && m_hWnd->wnd == this) UnbindWindow(m_hWnd);
-}
-
-CWnd* CWnd::FromHandle(HWND hWnd) {
-    if (!IsLiveHandle(hWnd)) return nullptr;
-    if (hWnd->wnd) return hWnd->wnd;
-    if (!hWnd->standIn) {
-        hWnd->standIn = std::make_unique<CWnd>();
-        hWnd->standIn->m_hWnd = hWnd;
-    }
-    return hWnd->standIn.get();
-}
-
-BOOL CWnd::IsWindow(HWND hWnd) { return IsLiveHandle(hWnd) ? TRUE : FALSE; }
-
 bool ui::IsTopLevel(HWND hWnd) {
     QWidget* w = WidgetOf(hWnd);
     return !w || w->isWindow();

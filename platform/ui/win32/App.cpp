@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/ui/AfxTexts.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/win32/Shell.h"
 #include "platform/ui/win32/Win32.h"
 

@@ -28,10 +28,6 @@ void BindWindow(HWND hWnd, CWnd* pWnd);
 // The procedure that the window's default handling calls: the one that was
 // there before the layer routed the window, else the window's own.
 WNDPROC SuperProc(HWND hWnd);
-// The system menu's object that the window keeps (made on demand).
-CMenu* SystemMenuOf(HWND hWnd, bool bCreate);
-// Forgets the system menu's object (after the menu was reverted).
-void DropSystemMenu(HWND hWnd);
 
 // The dialog procedure of the layer's dialogs: routes WM_INITDIALOG; the
 // creation parameter is a DialogCreation.
@@ -50,14 +46,6 @@ bool IsLayerDialog(HWND hWnd);
 // selects an edit box's text, and a dialog's keys move and press as the
 // dialog manager does. TRUE when the message was used up.
 bool PreTranslateMessage(MSG& msg);
-
-// Opens the window's system menu at a screen position and sends the chosen
-// item as WM_SYSCOMMAND.
-void TrackSystemMenu(CWnd* pWnd, int x, int y);
-
-// Forgets that the session ended: AfxWinMain runs each time in a session of
-// its own.
-void NewSession();
 
 // ---- Icons ----
 

@@ -56,40 +56,11 @@ CString AfxGetAppName() {
 
 namespace {
 
-// What the layer keeps for a window: the object bound to it, the procedure
-// that stood there before the layer's, a stand-in object for a window that
-// has none, the system menu's object.
-struct Binding {
-    CWnd* wnd = nullptr;
-    WNDPROC super = nullptr;
-    std::unique_ptr<CWnd> standIn;
-    std::unique_ptr<CMenu> systemMenu;
-};
-
+// The procedure that stood for each routed window before the layer's.
 // Never destroyed: windows may outlive static destruction.
-std::map<HWND, Binding>& Bindings() {
-    static auto* bindings = new std::map<HWND, Binding>;
-    return *bindings;
-}
-
-void Forget(std::map<HWND, Binding>::iterator it) {
-    HWND h = it->first;
-    Binding b = std::move(it->second);
-    Bindings().erase(it);
-    ui::ForgetTimers(h);
-    if (b.wnd && b.wnd->m_hWnd == h) b.wnd->m_hWnd = nullptr;
-    if (b.standIn) b.standIn->m_hWnd = nullptr;
-}
-
-// A window's children go before it: with it, every binding of a window that
-// is gone is dropped.
-void ForgetDeadWindows() {
-    auto& all = Bindings();
-    for (auto it = all.begin(); it != all.end();) {
-        auto next = std::next(it);
-        if (!::IsWindow(it->first)) Forget(it);
-        it = next;
-    }
+std::map<HWND, WNDPROC>& Supers() {
+    static auto* supers = new std::map<HWND, WNDPROC>;
+    return *supers;
 }
 
 bool IsChildWindow(HWND hWnd) { return (GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_CHILD) != 0; }
@@ -115,16 +86,15 @@ bool IsPressBesideTheRows(HWND hWnd, UINT message, LPARAM lParam) {
 }
 
 LRESULT CALLBACK LayerWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto it = Bindings().find(hWnd);
-    if (it == Bindings().end()) return DefWindowProcW(hWnd, message, wParam, lParam);
-    WNDPROC super = it->second.super;
-    CWnd* pWnd = it->second.wnd;
+    auto it = Supers().find(hWnd);
+    if (it == Supers().end()) return DefWindowProcW(hWnd, message, wParam, lParam);
+    WNDPROC super = it->second;
+    CWnd* pWnd = ui::ObjectOf(hWnd);
     if (message == WM_NCDESTROY) {
         LRESULT r = CallWindowProcW(super, hWnd, message, wParam, lParam);
         SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(super));
-        auto at = Bindings().find(hWnd);
-        if (at != Bindings().end()) Forget(at);
-        ForgetDeadWindows();
+        Supers().erase(hWnd);
+        ui::WindowDestroyed(hWnd);
         return r;
     }
     if (message == SystemMoveMessage() && message != 0)
@@ -168,60 +138,22 @@ LRESULT CALLBACK LayerWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
 
 void ui::BindWindow(HWND hWnd, CWnd* pWnd) {
     if (!hWnd || !pWnd) return;
-    Binding& b = Bindings()[hWnd];
-    if (b.wnd && b.wnd != pWnd && b.wnd->m_hWnd == hWnd) b.wnd->m_hWnd = nullptr;
-    if (pWnd->m_hWnd && pWnd->m_hWnd != hWnd) {
-        auto old = Bindings().find(pWnd->m_hWnd);
-        if (old != Bindings().end() && old->second.wnd == pWnd) old->second.wnd = nullptr;
-    }
-    b.wnd = pWnd;
-    pWnd->m_hWnd = hWnd;
-    if (!b.super)
-        b.super = reinterpret_cast<WNDPROC>(
+    AttachObject(hWnd, pWnd);
+    WNDPROC& super = Supers()[hWnd];
+    if (!super)
+        super = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LayerWindowProc)));
 }
 
 WNDPROC ui::SuperProc(HWND hWnd) {
-    auto it = Bindings().find(hWnd);
-    if (it != Bindings().end() && it->second.super) return it->second.super;
+    auto it = Supers().find(hWnd);
+    if (it != Supers().end() && it->second) return it->second;
     return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hWnd, GWLP_WNDPROC));
-}
-
-CMenu* ui::SystemMenuOf(HWND hWnd, bool bCreate) {
-    if (!::IsWindow(hWnd)) return nullptr;
-    Binding& b = Bindings()[hWnd];
-    if (!b.systemMenu && bCreate) b.systemMenu = std::make_unique<CMenu>();
-    return b.systemMenu.get();
-}
-
-void ui::DropSystemMenu(HWND hWnd) {
-    auto it = Bindings().find(hWnd);
-    if (it == Bindings().end() || !it->second.systemMenu) return;
-    it->second.systemMenu->m_hMenu = nullptr;
-    it->second.systemMenu.reset();
 }
 
 // ---- CWnd ----
 
-CWnd::CWnd() = default;
-
-CWnd::~CWnd() {
-    auto it = Bindings().find(m_hWnd);
-    if (it != Bindings().end() && it->second.wnd == this) it->second.wnd = nullptr;
-}
-
-CWnd* CWnd::FromHandle(HWND hWnd) {
-    if (!hWnd || !::IsWindow(hWnd)) return nullptr;
-    Binding& b = Bindings()[hWnd];
-    if (b.wnd) return b.wnd;
-    if (!b.standIn) {
-        b.standIn = std::make_unique<CWnd>();
-        b.standIn->m_hWnd = hWnd;
-    }
-    return b.standIn.get();
-}
-
-BOOL CWnd::IsWindow(HWND hWnd) { return hWnd && ::IsWindow(hWnd) ? TRUE : FALSE; }
+BOOL ui::IsWindow(HWND hWnd) { return ::IsWindow(hWnd); }
 
 bool ui::IsTopLevel(HWND hWnd) { return !hWnd || !::IsWindow(hWnd) || !IsChildWindow(hWnd); }
 
@@ -366,7 +298,7 @@ int GetClassName(HWND hWnd, LPTSTR lpClassName, int nMaxCount) {
 }
 
 bool ui::IsLayerDialog(HWND hWnd) {
-    auto it = Bindings().find(hWnd);
-    return it != Bindings().end() && it->second.super && ::IsWindow(hWnd) &&
+    auto it = Supers().find(hWnd);
+    return it != Supers().end() && it->second && ::IsWindow(hWnd) &&
            GetClassLongPtrW(hWnd, GCW_ATOM) == reinterpret_cast<ULONG_PTR>(WC_DIALOG);
 }

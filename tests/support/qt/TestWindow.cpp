@@ -1,7 +1,10 @@
 #include "tests/support/TestWindow.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QWidget>
 
+#include "platform/ui/App.h"
 #include "platform/ui/qt/Handle.h"
 
 namespace testkit {
@@ -9,6 +12,16 @@ namespace testkit {
 HWND CreateTestWindow(CWnd& wnd, CWnd* pParent, int nID) {
     QWidget* parent = pParent ? WidgetOf(pParent->m_hWnd) : nullptr;
     return BindWindow(new QWidget(parent), &wnd, nID);
+}
+
+// The desktop's request to save (the session manager's) and the signals
+// both come to this.
+void EndSessionAsTheDesktopDoes(CWnd&) { AfxEndSession(); }
+
+bool IsMessageBoxOpen() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMessageBox*>(w) && w->isVisible()) return true;
+    return false;
 }
 
 }  // namespace testkit

@@ -1,5 +1,9 @@
 #include "tests/support/TestWindow.h"
 
+#include <gtest/gtest.h>
+
+#include <string>
+
 #include "platform/ui/win32/Win32.h"
 
 namespace testkit {
@@ -22,6 +26,16 @@ const wchar_t* PlainClass() {
     return reinterpret_cast<const wchar_t*>(static_cast<uintptr_t>(atom));
 }
 
+BOOL CALLBACK FindMessageBox(HWND h, LPARAM lParam) {
+    wchar_t cls[16] = L"";
+    GetClassNameW(h, cls, 16);
+    if (std::wstring(cls) == L"#32770" && IsWindowVisible(h) && !ui::IsLayerDialog(h)) {
+        *reinterpret_cast<bool*>(lParam) = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 }  // namespace
 
 HWND CreateTestWindow(CWnd& wnd, CWnd* pParent, int nID) {
@@ -32,6 +46,18 @@ HWND CreateTestWindow(CWnd& wnd, CWnd* pParent, int nID) {
                              nullptr);
     ui::BindWindow(h, &wnd);
     return h;
+}
+
+// The desktop asks each top-level window, then ends the session.
+void EndSessionAsTheDesktopDoes(CWnd& main) {
+    EXPECT_TRUE(::SendMessageW(main.m_hWnd, WM_QUERYENDSESSION, 0, 0));
+    ::SendMessageW(main.m_hWnd, WM_ENDSESSION, TRUE, 0);
+}
+
+bool IsMessageBoxOpen() {
+    bool bFound = false;
+    EnumThreadWindows(GetCurrentThreadId(), &FindMessageBox, reinterpret_cast<LPARAM>(&bFound));
+    return bFound;
 }
 
 }  // namespace testkit

@@ -224,7 +224,9 @@ TEST(CoreSession, SignalCancelsTheDialogsFromTheTopAndEndsTheMainLoop) {
             g_log.push_back("main.done." + std::to_string(dlg.DoModal()));
         };
         EXPECT_EQ(AfxWinMain(0, nullptr), 0);
-        EXPECT_EQ(g_log, (std::vector<std::string>{"inner.cancel", "inner.done.2", "main.cancel",
+        // The exit path runs before the session's end is answered, while the
+        // inner dialog's loop is still to unwind.
+        EXPECT_EQ(g_log, (std::vector<std::string>{"inner.cancel", "main.cancel", "inner.done.2",
                                                    bEnds ? "main.done.2" : "main.done.-1"}))
             << (bEnds ? "main window ends" : "main window stays");
     }
