@@ -71,7 +71,8 @@ void ByteQueue::Clear() {
 
 bool IsWebUrl(const std::string& url) {
     const std::string scheme = url.substr(0, url.find(':'));
-    return url.compare(scheme.size(), 3, "://") == 0 && (text::IEquals(scheme, "http") || text::IEquals(scheme, "https"));
+    return url.compare(scheme.size(), 3, "://") == 0 &&
+           (text::IEquals(scheme, "http") || text::IEquals(scheme, "https"));
 }
 
 std::string HostKey(const std::string& url) {

@@ -1,6 +1,8 @@
 // The transfers on libcurl: a multi handle is the network, for one request
 // alone or for a batch, and its easy handles the links. libcurl follows the
 // redirects, each one asked of the transfer first.
+#include "platform/inet/Inet.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include <utility>
 
 #include "platform/base/Text.h"
-#include "platform/inet/Inet.h"
 #include "platform/inet/Transfer.h"
 
 namespace {
@@ -81,12 +82,11 @@ public:
 
     bool Init(bool bBatch) {
         m_multi.reset(curl_multi_init());
-        return m_multi && (!bBatch || (curl_multi_setopt(m_multi.get(), CURLMOPT_PIPELINING, CURLPIPE_NOTHING) ==
-                                           CURLM_OK &&
-                                       curl_multi_setopt(m_multi.get(), CURLMOPT_MAX_TOTAL_CONNECTIONS,
-                                                         kBatchTransfers) == CURLM_OK &&
-                                       curl_multi_setopt(m_multi.get(), CURLMOPT_MAX_HOST_CONNECTIONS,
-                                                         kBatchPerHost) == CURLM_OK));
+        return m_multi &&
+               (!bBatch ||
+                (curl_multi_setopt(m_multi.get(), CURLMOPT_PIPELINING, CURLPIPE_NOTHING) == CURLM_OK &&
+                 curl_multi_setopt(m_multi.get(), CURLMOPT_MAX_TOTAL_CONNECTIONS, kBatchTransfers) == CURLM_OK &&
+                 curl_multi_setopt(m_multi.get(), CURLMOPT_MAX_HOST_CONNECTIONS, kBatchPerHost) == CURLM_OK));
     }
 
     bool Start(Transfer& t, const std::string& wireUrl) override {
@@ -107,8 +107,8 @@ public:
         while (CURLMsg* msg = curl_multi_info_read(m_multi.get(), &queued)) {
             char* pEasy = nullptr;
             const CURLcode result = msg->data.result;
-            if (msg->msg == CURLMSG_DONE &&
-                curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &pEasy) == CURLE_OK && pEasy)
+            if (msg->msg == CURLMSG_DONE && curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &pEasy) == CURLE_OK &&
+                pEasy)
                 reinterpret_cast<Easy*>(pEasy)->Owner().Ended(result != CURLE_OK);
         }
         if (!bOk) EndAll();
@@ -155,8 +155,7 @@ bool Easy::Init(const std::string& agent, const std::string& wireUrl) {
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(inet::kMaxRedirects)),
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L),
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L),
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
-                         static_cast<long>(inet::Milliseconds(m_t.GetLimits().connect))),
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(inet::Milliseconds(m_t.GetLimits().connect))),
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L),
         // Large receive steps: a page of many megabytes otherwise costs a wake-up per 16 KiB.
         curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 256L * 1024),
@@ -226,8 +225,7 @@ bool Easy::EndOfBlock() {
     const bool bResolved =
         url && curl_easy_getinfo(m_easy.get(), CURLINFO_EFFECTIVE_URL, &current) == CURLE_OK && current &&
         curl_url_set(url.get(), CURLUPART_URL, current, 0) == CURLUE_OK &&
-        curl_url_set(url.get(), CURLUPART_URL, m_location.c_str(), CURLU_URLENCODE | CURLU_ALLOW_SPACE) ==
-            CURLUE_OK &&
+        curl_url_set(url.get(), CURLUPART_URL, m_location.c_str(), CURLU_URLENCODE | CURLU_ALLOW_SPACE) == CURLUE_OK &&
         curl_url_get(url.get(), CURLUPART_URL, &next, 0) == CURLUE_OK;
     const bool bFollow = bResolved && m_t.Hop(next);
     curl_free(next);
@@ -240,12 +238,12 @@ size_t Easy::OnBody(char* p, size_t size, size_t nitems, void* self) {
     // A body can only follow the headers of the final response.
     if (!r.m_t.HeadersDone()) r.m_t.Headers(r.LengthOrNull());
     switch (r.m_t.Body(p, n)) {
-    case Transfer::kPause:
-        return CURL_WRITEFUNC_PAUSE;
-    case Transfer::kStop:
-        return 0;
-    case Transfer::kTaken:
-        break;
+        case Transfer::kPause:
+            return CURL_WRITEFUNC_PAUSE;
+        case Transfer::kStop:
+            return 0;
+        case Transfer::kTaken:
+            break;
     }
     return n;
 }

@@ -260,9 +260,8 @@ bool Conn::Init(const std::wstring& agent, const std::string& wireUrl) {
 void Conn::Launch() {
     if (m_worker.Busy()) return;
     if (!m_t.HeadersDone()) {
-        m_worker.Post([hSession = m_hSession, url = m_current](Results& out) {
-            out.h = wininet::OpenUrl(hSession, url);
-        });
+        m_worker.Post(
+            [hSession = m_hSession, url = m_current](Results& out) { out.h = wininet::OpenUrl(hSession, url); });
         return;
     }
     const size_t nWanted = std::min(m_t.Wanted(), m_buffer->size());
