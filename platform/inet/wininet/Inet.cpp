@@ -5,7 +5,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -26,12 +25,6 @@ using inet::Clock;
 using inet::Limits;
 using inet::Transfer;
 
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 // Header values and wire URLs are ASCII; anything else stands out as '?'.
 std::string Narrow(const std::wstring& s) {
     std::string out;
@@ -49,9 +42,9 @@ bool TakeAsCurlDoes(std::wstring& url) {
     for (wchar_t c : url)
         if (c <= 0x20 || c == 0x7F) return false;
     if (url.find(L"://") != std::wstring::npos) return true;
-    const std::string host = Lower(Narrow(url.substr(0, url.find_first_of(L"/?#:"))));
+    const std::string host = Narrow(url.substr(0, url.find_first_of(L"/?#:")));
     for (const char* label : {"ftp.", "dict.", "ldap.", "imap.", "smtp.", "pop3."})
-        if (host.compare(0, std::strlen(label), label) == 0) return false;
+        if (text::IStartsWith(host, label)) return false;
     url = L"http://" + url;
     return true;
 }
