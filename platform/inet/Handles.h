@@ -1,7 +1,7 @@
 // The Internet client's own part, the same on every system: the table of
 // handles behind the functions of Inet.h, the checks of their arguments, the
-// time limits as set, the count of responses held, and the 1 KiB rule. A
-// backend gives the session, request and batch objects, and OpenSession.
+// time limits as set, the count of responses held, and the 1 KiB rule.
+// Transfer.cpp gives the session, request and batch objects, and OpenSession.
 #pragma once
 
 #include <algorithm>
@@ -96,7 +96,7 @@ public:
     virtual std::unique_ptr<BatchHandle> OpenUrls(std::vector<std::string> urls, size_t nMaxBody) = 0;
 };
 
-// The backend's session with this user agent; null when none can be made.
+// A session with this user agent; null when none can be made.
 std::unique_ptr<SessionHandle> OpenSession(const char* agent);
 
 }  // namespace inet

@@ -25,10 +25,13 @@
 #include "tests/engine/FakeHost.h"
 #include "tests/file/WorkDir.h"
 #include "tests/support/HttpServer.h"
+#include "tests/support/InetTimeouts.h"
 #include "tests/support/System.h"
 
 using testsupport::HttpRequest;
 using testsupport::HttpServer;
+using testsupport::InetTimeouts;
+using testsupport::Response;
 
 namespace {
 
@@ -39,10 +42,6 @@ const std::string kError = "エラー";
 
 // What waiting for another request may cost before a test gives up on it.
 constexpr auto kPatience = std::chrono::seconds(10);
-
-std::string Response(const std::string& status, const std::string& headers, const std::string& body) {
-    return "HTTP/1.1 " + status + "\r\n" + headers + "Connection: close\r\n\r\n" + body;
-}
 
 std::string Page(const std::string& body) {
     return Response("200 OK", "Content-Length: " + std::to_string(body.size()) + "\r\n", body);
@@ -279,7 +278,7 @@ struct ReadCase {
 
 class PagesAheadTest : public ::testing::Test {
 protected:
-    void TearDown() override { InetSetTimeouts(0, 0); }
+    InetTimeouts m_timeouts;
 };
 
 // Every kind of answer at once, in one fetch ahead, beside a single fetch of
@@ -367,7 +366,7 @@ TEST_F(PagesAheadTest, ReadsAsFetchReads) {
 
     // Stalls long enough that a server slowed by the large bodies is not taken
     // for a stalled one.
-    InetSetTimeouts(5000, 1000);
+    m_timeouts.Set(5000, 1000);
     HttpServer server;
     std::vector<CString> urls;
     for (const auto& c : cases) {
@@ -483,7 +482,7 @@ TEST_F(PagesAheadTest, KeepsToItsLimitsOfTransfersAtOnce) {
 // A request that waits for its turn behind slow pages of its host is neither
 // stalled nor late to connect, however long the wait.
 TEST_F(PagesAheadTest, WaitingForATurnIsNoStall) {
-    InetSetTimeouts(500, 500);
+    m_timeouts.Set(500, 500);
     const std::string body = "0123456789";
     HttpServer server;
     server.SetHandler("/slow", [&body](int fd, const HttpRequest&) {

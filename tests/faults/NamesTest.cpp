@@ -17,6 +17,7 @@
 #include "tests/engine/FakeHost.h"
 #include "tests/file/WorkDir.h"
 #include "tests/support/HttpServer.h"
+#include "tests/support/InetTimeouts.h"
 
 namespace {
 
@@ -35,12 +36,8 @@ protected:
         WorkDirTest::SetUp();
         ASSERT_TRUE(std::filesystem::create_directory("work"));
         std::filesystem::current_path("work");
-        InetSetTimeouts(2000, 2000);
     }
-    void TearDown() override {
-        InetSetTimeouts(0, 0);
-        WorkDirTest::TearDown();
-    }
+    const testsupport::InetTimeouts m_timeouts{2000, 2000};
     void Clear() {
         for (const auto& name : List()) std::filesystem::remove(std::filesystem::u8path(name));
         WriteBytes("pelkin.dat", kList);

@@ -17,6 +17,7 @@
 #include "tests/engine/FakeHost.h"
 #include "tests/file/WorkDir.h"
 #include "tests/support/HttpServer.h"
+#include "tests/support/InetTimeouts.h"
 
 using testsupport::HttpRequest;
 using testsupport::HttpServer;
@@ -99,14 +100,7 @@ void PrintTo(const ServerFault& f, std::ostream* os) { *os << f.name; }
 
 class ServerFaultsTest : public testfiles::WorkDirTest, public ::testing::WithParamInterface<ServerFault> {
 protected:
-    void SetUp() override {
-        WorkDirTest::SetUp();
-        InetSetTimeouts(2000, 300);
-    }
-    void TearDown() override {
-        InetSetTimeouts(0, 0);
-        WorkDirTest::TearDown();
-    }
+    const testsupport::InetTimeouts m_timeouts{2000, 300};
 };
 
 // Both kinds of pass: the one that fetches all pages ahead, and the one that
@@ -186,14 +180,7 @@ const SlowServer kSlowServers[] = {
 
 class SlowServersTest : public testfiles::WorkDirTest, public ::testing::WithParamInterface<SlowServer> {
 protected:
-    void SetUp() override {
-        WorkDirTest::SetUp();
-        InetSetTimeouts(2000, kSlowStallMs, kSlowWindowMs, kSlowTotalMs);
-    }
-    void TearDown() override {
-        InetSetTimeouts(0, 0);
-        WorkDirTest::TearDown();
-    }
+    const testsupport::InetTimeouts m_timeouts{2000, kSlowStallMs, kSlowWindowMs, kSlowTotalMs};
 };
 
 TEST_P(SlowServersTest, TransferIsGivenUpAndTheNextPassRuns) {

@@ -14,11 +14,14 @@
 #include "platform/inet/Inet.h"
 #include "res/Texts.h"
 #include "tests/support/HttpServer.h"
+#include "tests/support/InetTimeouts.h"
 #include "tests/support/Socket.h"
 #include "tests/support/System.h"
 
 using testsupport::HttpRequest;
 using testsupport::HttpServer;
+using testsupport::InetTimeouts;
+using testsupport::Response;
 
 namespace {
 
@@ -26,10 +29,6 @@ const std::string kMarker = "Error Zandowa";
 const long long kMaxBody = 64LL * 1024 * 1024;
 
 // A proxy set in the environment must not take the loopback requests elsewhere.
-std::string Response(const std::string& status, const std::string& headers, const std::string& body) {
-    return "HTTP/1.1 " + status + "\r\n" + headers + "Connection: close\r\n\r\n" + body;
-}
-
 std::string WithLength(const std::string& length, const std::string& body) {
     return Response("200 OK", "Content-Length: " + length + "\r\n", body);
 }
@@ -276,13 +275,13 @@ void PrintTo(const FetchCase& c, std::ostream* os) { *os << c.name; }
 
 class FetchTest : public ::testing::TestWithParam<FetchCase> {
 protected:
-    void TearDown() override { InetSetTimeouts(0, 0); }
+    InetTimeouts m_timeouts;
     HttpServer m_server;
 };
 
 TEST_P(FetchTest, GivesBodyOrMarker) {
     const FetchCase& c = GetParam();
-    InetSetTimeouts(5000, c.stallMs);
+    m_timeouts.Set(5000, c.stallMs);
     const std::string url = c.arrange(m_server);
 
     CHttpFetcher fetcher;

@@ -13,27 +13,26 @@
 
 #include "platform/inet/Inet.h"
 #include "tests/support/HttpServer.h"
+#include "tests/support/InetTimeouts.h"
 
 using testsupport::HttpRequest;
 using testsupport::HttpServer;
+using testsupport::InetTimeouts;
 
 namespace {
 
 class InetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        InetSetTimeouts(5000, 5000);
         m_hSession = InternetOpenA("agent", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
         ASSERT_NE(m_hSession, nullptr);
     }
-    void TearDown() override {
-        EXPECT_TRUE(InternetCloseHandle(m_hSession));
-        InetSetTimeouts(0, 0);
-    }
+    void TearDown() override { EXPECT_TRUE(InternetCloseHandle(m_hSession)); }
     HINTERNET Open(const std::string& path) {
         return InternetOpenUrlA(m_hSession, m_server.Url(path).c_str(), nullptr, 0, 0, 0);
     }
 
+    InetTimeouts m_timeouts{5000, 5000};
     HttpServer m_server;
     HINTERNET m_hSession = nullptr;
 };
@@ -111,7 +110,7 @@ TEST_F(InetTest, LengthIsThatOfTheResponseAfterRedirect) {
 // The body is held back until the request handle exists: an open that waited
 // for the body would run into the stall time-out and find nothing to read.
 TEST_F(InetTest, OpenReturnsOnceHeadersHaveCome) {
-    InetSetTimeouts(5000, 1000);
+    m_timeouts.Set(5000, 1000);
     std::promise<void> opened;
     auto fOpened = opened.get_future().share();
     m_server.SetHandler("/p", [fOpened](int fd, const HttpRequest&) {
@@ -172,7 +171,7 @@ TEST_F(InetTest, SlowTransferIsGivenUpWhereAStalledOneEnds) {
     // The stall limit also bounds the wait for the headers: it is left
     // room for a machine busy with other tests, and the 1 KiB rule's window
     // stays longer than it.
-    InetSetTimeouts(5000, 1000, 1500, 5000);
+    m_timeouts.Set(5000, 1000, 1500, 5000);
     m_server.SetHandler("/stall", [](int fd, const HttpRequest&) {
         HttpServer::SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\npart");
         HttpServer::WaitForHangUp(fd);

@@ -12,8 +12,10 @@
 #include "platform/inet/Inet.h"
 #include "platform/inet/WireUrl.h"
 #include "tests/support/HttpServer.h"
+#include "tests/support/InetTimeouts.h"
 
 using testsupport::HttpServer;
+using testsupport::InetTimeouts;
 
 namespace {
 
@@ -97,14 +99,10 @@ std::string WithPort(std::string s, int port) {
 class WireUrlFetchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        InetSetTimeouts(5000, 5000);
         m_hSession = InternetOpenA("agent", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
         ASSERT_NE(m_hSession, nullptr);
     }
-    void TearDown() override {
-        InternetCloseHandle(m_hSession);
-        InetSetTimeouts(0, 0);
-    }
+    void TearDown() override { InternetCloseHandle(m_hSession); }
 
     // Each page's body names its index, so a body read back shows which
     // target the request reached.
@@ -126,6 +124,7 @@ protected:
         for (const auto& p : pages) EXPECT_EQ(hostOf[p.target], WithPort(p.host, m_server.Port())) << p.target;
     }
 
+    InetTimeouts m_timeouts{5000, 5000};
     HttpServer m_server;
     HINTERNET m_hSession = nullptr;
 };

@@ -234,4 +234,8 @@ int HttpServer::RequestCount(const std::string& path) const {
                                           [&](const HttpRequest& r) { return r.path == path; }));
 }
 
+std::string Response(const std::string& status, const std::string& headers, const std::string& body) {
+    return "HTTP/1.1 " + status + "\r\n" + headers + "Connection: close\r\n\r\n" + body;
+}
+
 }  // namespace testsupport

@@ -16,6 +16,10 @@ struct HttpRequest {
     std::string Header(const std::string& name) const;
 };
 
+// The bytes of a response with this status line's end ("200 OK"), these
+// header lines (each ending in CR LF) and the body, closing the connection.
+std::string Response(const std::string& status, const std::string& headers, const std::string& body);
+
 class HttpServer {  // raw-socket HTTP/1.1 server on 127.0.0.1, own thread(s)
 public:
     HttpServer();   // listens on 127.0.0.1:ephemeral

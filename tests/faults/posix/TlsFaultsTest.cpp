@@ -17,6 +17,7 @@
 #include "platform/inet/Inet.h"
 #include "tests/engine/FakeHost.h"
 #include "tests/file/WorkDir.h"
+#include "tests/support/InetTimeouts.h"
 
 namespace {
 
@@ -85,10 +86,11 @@ TEST_F(TlsFaultsTest, SelfSignedCertificateIsRefused) {
 
     CFakeHost host;
     host.Add("a", "https://127.0.0.1:" + std::to_string(server.Port()) + "/");
-    InetSetTimeouts(5000, 5000);
-    EXPECT_FALSE(host.FetchBaseline(host.Entry(0)));
-    host.CheckAll(1);
-    InetSetTimeouts(0, 0);
+    {
+        const testsupport::InetTimeouts timeouts(5000, 5000);
+        EXPECT_FALSE(host.FetchBaseline(host.Entry(0)));
+        host.CheckAll(1);
+    }
 
     EXPECT_EQ(host.m_rows[0].status, "エラー");
     EXPECT_FALSE(Exists("a.htc"));
