@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/WatchEntry.h"
 #include "tests/faults/FaultUtil.h"
+#include "tests/faults/Obstacles.h"
 
 using faults::Field;
 using faults::Record;
@@ -88,6 +90,46 @@ TEST_F(FileFaultsTest, ListThatIsAFolderLoadsNothingAndIsNotReplaced) {
     EXPECT_TRUE(std::filesystem::is_directory("pelkin.dat"));
     EXPECT_EQ(List(), std::vector<std::string>{"pelkin.dat"});
 }
+
+// A list file the program cannot open: one it cannot read loads as an
+// empty list without a word; the save at exit is skipped without a word
+// and the earlier list stays as it was.
+class ListOutOfReachTest : public FileFaultsTest, public ::testing::WithParamInterface<faults::Lock> {
+protected:
+    void SetUp() override {
+        FileFaultsTest::SetUp();
+        if (!HasFatalFailure() && GetParam().bReadOnlyMount) MoveOnto(Mount::readOnly);
+    }
+};
+
+TEST_P(ListOutOfReachTest, LoadsSilentlyAndKeepsTheEarlierList) {
+    const faults::Lock& lock = GetParam();
+    const std::string earlier = Record("http://old/", "old");
+    WriteBytes("pelkin.dat", earlier);
+    if (lock.bReadOnlyMount) {
+        SeeReadOnly();
+        ASSERT_TRUE(faults::ReadOnlyFileSystemHere()) << "the mount is writable";
+    }
+    std::shared_ptr<void> locked = lock.lock ? lock.lock(InDir("pelkin.dat")) : nullptr;
+    const bool bUnreadable = lock.bUnreadable;
+    const int code = lock.run([bUnreadable] {
+        CFakeHost host;
+        host.LoadList();
+        const int nEntries = host.GetEntries().GetSize();
+        if (bUnreadable ? nEntries != 0 || !host.m_calls.empty()
+                        : nEntries != 1 || std::string(host.Entry(0)->m_szUrl) != "http://old/")
+            return 1;
+        host.Add("new", "http://new/");
+        host.SaveList();
+        return 0;
+    });
+    locked.reset();
+    EXPECT_EQ(code, 0) << "1: the list loaded wrongly; 124: it crashed or threw; 125: no ordinary user";
+    EXPECT_EQ(ReadBytes("pelkin.dat"), earlier);
+    EXPECT_EQ(List(), std::vector<std::string>{"pelkin.dat"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, ListOutOfReachTest, ::testing::ValuesIn(faults::ListLocks()), faults::CaseName());
 
 // Snapshot files that are folders.
 TEST_F(FileFaultsTest, SnapshotsThatAreFolders) {

@@ -1,13 +1,15 @@
 // Faults met by the main window: a disk that fills up while the list or a
 // snapshot is written, a folder that cannot be written at exit, intervals at
-// the ends of their range. The window runs on the offscreen platform in the
-// kit's main-window fixture: its presenter records the message boxes (and
-// fails the test for any dialog), its timers fire when told.
+// the ends of their range. The window runs in the kit's main-window fixture
+// (on Linux on the offscreen platform): its presenter records the message
+// boxes (and fails the test for any dialog), its timers fire when told. The
+// full disks and unwritable folders are those of Obstacles.h.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +18,7 @@
 #include "platform/ui/AfxTexts.h"
 #include "platform/ui/App.h"
 #include "tests/faults/FaultUtil.h"
-#include "tests/faults/posix/RunAsNobody.h"
+#include "tests/faults/Obstacles.h"
 #include "tests/support/MainWindowTest.h"
 
 using faults::Record;
@@ -32,21 +34,36 @@ std::string FileFailureText(LPCTSTR lpszFormat, const std::string& name) {
 // No dialog may open here: the presenter fails the test for any.
 class WindowFaultsTest : public testkit::MainWindowTest {};
 
+// A disk that fills up: the test moves onto it where it is a file system of
+// its own.
+class FullDiskTest : public WindowFaultsTest, public ::testing::WithParamInterface<faults::DiskFill> {
+protected:
+    void SetUp() override {
+        WindowFaultsTest::SetUp();
+        if (!HasFatalFailure() && GetParam().bSmallDisk) MoveOnto(Mount::smallDisk);
+    }
+    // Fills the working folder's disk but for room bytes while what it gives
+    // lives; the filler goes beside the folder.
+    std::shared_ptr<void> Fill(std::uintmax_t nRoom) {
+        return GetParam().fill(std::filesystem::path(Dir()).parent_path().string(), nRoom);
+    }
+};
+
 // Writing the list stops at the full disk: the framework reports it with the
 // list file's path, the earlier list stays whole, and the program goes on, so
 // that a later exit can save the list.
-TEST_F(WindowFaultsTest, FullDiskAtExitKeepsTheEarlierListAndTheProgram) {
+TEST_P(FullDiskTest, AtExitKeepsTheEarlierListAndTheProgram) {
     std::string earlier;
     for (const char* name : {"a", "b", "c"})
         earlier += Record(std::string("http://") + name + "/", name, 0, 0xDEADBEEF);
     WriteBytes("pelkin.dat", earlier);
     OpenWindow();
     {
-        testfiles::FileSizeLimit limit(3000);  // one record fits, two do not
+        const auto full = Fill(3000);  // one record fits, two do not
         Command(IDOK);
     }
     ASSERT_EQ(m_presenter.m_boxes.size(), 1u);
-    EXPECT_EQ(m_presenter.m_boxes[0].text, FileFailureText(TXT_AFX_FILE_DISK_FULL, Dir() + "/pelkin.dat"));
+    EXPECT_EQ(m_presenter.m_boxes[0].text, FileFailureText(TXT_AFX_FILE_DISK_FULL, InDir("pelkin.dat")));
     EXPECT_EQ(m_presenter.m_boxes[0].nType, static_cast<UINT>(MB_ICONSTOP | MB_OK));
     EXPECT_EQ(m_presenter.m_boxes[0].caption, AfxGetAppName().Bytes());
     EXPECT_FALSE(m_pDlg->IsModalEnded());
@@ -62,14 +79,52 @@ TEST_F(WindowFaultsTest, FullDiskAtExitKeepsTheEarlierListAndTheProgram) {
     EXPECT_EQ(m_presenter.m_boxes.size(), 1u);
 }
 
-// A folder this user cannot write: the list is not saved, nothing is said,
-// the program ends, and the earlier list is as it was. Root writes anywhere,
-// so the window runs in a child as an ordinary user.
-TEST_F(WindowFaultsTest, UnwritableFolderAtExitIsSilentAndEnds) {
+// A snapshot that fills the disk: the framework names the snapshot's file,
+// the pass ends there, the rows after it and the list file are untouched.
+TEST_P(FullDiskTest, WhileWritingASnapshot) {
+    testsupport::HttpServer server;
+    server.SetPage("/big", std::string(64 * 1024, 'x'));
+    server.SetPage("/small", "small");
+    const std::string list = Record(server.Url("/big"), "big") + Record(server.Url("/small"), "small");
+    WriteBytes("pelkin.dat", list);
+    OpenWindow();
+    {
+        const auto full = Fill(1000);
+        Command(IDC_REFRESH);
+    }
+    ASSERT_EQ(m_presenter.m_boxes.size(), 1u);
+    EXPECT_EQ(m_presenter.m_boxes[0].text, FileFailureText(TXT_AFX_FILE_DISK_FULL, InDir("big.dat")));
+    EXPECT_EQ(m_presenter.m_boxes[0].nType, static_cast<UINT>(MB_ICONSTOP | MB_OK));
+    EXPECT_EQ(Cell(0, 2), "未更新");
+    EXPECT_EQ(Cell(1, 2), "未更新");
+    EXPECT_FALSE(Exists("small.dat"));
+    EXPECT_TRUE(ReadBytes("pelkin.dat") == list);
+    Command(IDOK);
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, FullDiskTest, ::testing::ValuesIn(faults::DiskFills()), faults::CaseName());
+
+// A folder the program cannot write.
+class UnwritableFolderTest : public WindowFaultsTest, public ::testing::WithParamInterface<faults::Lock> {
+protected:
+    void SetUp() override {
+        WindowFaultsTest::SetUp();
+        if (!HasFatalFailure() && GetParam().bReadOnlyMount) MoveOnto(Mount::readOnly);
+    }
+};
+
+// The list is not saved, nothing is said, the program ends, and the earlier
+// list is as it was.
+TEST_P(UnwritableFolderTest, AtExitIsSilentAndEnds) {
+    const faults::Lock& lock = GetParam();
     const std::string earlier = Record("http://old/", "old");
     WriteBytes("pelkin.dat", earlier);
-    ASSERT_EQ(::chmod(Dir().c_str(), 0555), 0);
-    const int code = faults::RunAsNobody([this] {
+    if (lock.bReadOnlyMount) {
+        SeeReadOnly();
+        ASSERT_TRUE(faults::ReadOnlyFileSystemHere()) << "the mount is writable";
+    }
+    std::shared_ptr<void> locked = lock.lock ? lock.lock(Dir()) : nullptr;
+    const int code = lock.run([this] {
         OpenWindow();
         m_pDlg->m_list.DeleteItem(0);  // an edit that the exit would save
         delete static_cast<CWatchEntry*>(m_pDlg->m_entries.GetAt(0));
@@ -79,34 +134,13 @@ TEST_F(WindowFaultsTest, UnwritableFolderAtExitIsSilentAndEnds) {
         CloseWindow();
         return result;
     });
-    ASSERT_EQ(::chmod(Dir().c_str(), 0700), 0);
+    locked.reset();
     EXPECT_EQ(code, 0) << "1: a box was shown; 2: the program did not end; 124: crash; 125: no ordinary user";
     EXPECT_EQ(ReadBytes("pelkin.dat"), earlier);
     EXPECT_EQ(List(), std::vector<std::string>{"pelkin.dat"});
 }
 
-// A snapshot that fills the disk: the framework names the snapshot's file,
-// the pass ends there, the rows after it and the list file are untouched.
-TEST_F(WindowFaultsTest, FullDiskWhileWritingASnapshot) {
-    testsupport::HttpServer server;
-    server.SetPage("/big", std::string(64 * 1024, 'x'));
-    server.SetPage("/small", "small");
-    const std::string list = Record(server.Url("/big"), "big") + Record(server.Url("/small"), "small");
-    WriteBytes("pelkin.dat", list);
-    OpenWindow();
-    {
-        testfiles::FileSizeLimit limit(1000);
-        Command(IDC_REFRESH);
-    }
-    ASSERT_EQ(m_presenter.m_boxes.size(), 1u);
-    EXPECT_EQ(m_presenter.m_boxes[0].text, FileFailureText(TXT_AFX_FILE_DISK_FULL, Dir() + "/big.dat"));
-    EXPECT_EQ(m_presenter.m_boxes[0].nType, static_cast<UINT>(MB_ICONSTOP | MB_OK));
-    EXPECT_EQ(Cell(0, 2), "未更新");
-    EXPECT_EQ(Cell(1, 2), "未更新");
-    EXPECT_FALSE(Exists("small.dat"));
-    EXPECT_TRUE(ReadBytes("pelkin.dat") == list);
-    Command(IDOK);
-}
+INSTANTIATE_TEST_SUITE_P(Locks, UnwritableFolderTest, ::testing::ValuesIn(faults::FolderLocks()), faults::CaseName());
 
 struct IntervalCase {
     int nInterval;

@@ -1,5 +1,6 @@
 // What only a POSIX system shows of the files in the working directory:
-// permissions that keep an ordinary user out, sparse files, and the memory
+// permissions that keep an ordinary user out of snapshot files (of the list
+// file: FileFaultsTest.cpp, with Obstacles.h), sparse files, and the memory
 // a child process takes under an address-space limit.
 #include "tests/faults/FileFaultsTest.h"
 
@@ -115,36 +116,6 @@ TEST_F(FileFaultsTest, MillionRecordsLoadInMemoryProportionalToTheList) {
     const long needKiB = static_cast<long>(kRecords * (sizeof(CWatchEntry) + 64) / 1024);
     EXPECT_LT(result[2], needKiB * 5 / 4 + 64 * 1024) << "KiB grown, entries need " << needKiB;
 #endif
-}
-
-TEST_F(FileFaultsTest, UnreadableListGivesAnEmptyListSilently) {
-    OpenFolderToAll(Dir());
-    WriteBytes("pelkin.dat", Record("http://a/", "a"));
-    ASSERT_EQ(::chmod("pelkin.dat", 0), 0);
-    const int code = faults::RunAsNobody([] {
-        CFakeHost host;
-        host.LoadList();
-        return host.GetEntries().GetSize() == 0 && host.m_calls.empty() ? 0 : 1;
-    });
-    EXPECT_EQ(code, 0) << "1: something was loaded; 124: it crashed or threw; 125: no ordinary user";
-}
-
-// Opening the list for writing fails on a file the user made read-only, so
-// the save is skipped without a word and the earlier list stays as it was.
-TEST_F(FileFaultsTest, ReadOnlyListAtExitIsSilentAndKeepsTheEarlierList) {
-    OpenFolderToAll(Dir());
-    const std::string earlier = Record("http://old/", "old");
-    WriteBytes("pelkin.dat", earlier);
-    ASSERT_EQ(::chmod("pelkin.dat", 0444), 0);
-    const int code = faults::RunAsNobody([] {
-        CFakeHost host;
-        host.Add("new", "http://new/");
-        host.SaveList();
-        return 0;
-    });
-    EXPECT_EQ(code, 0) << "124: the save threw or crashed; 125: no ordinary user";
-    EXPECT_EQ(ReadBytes("pelkin.dat"), earlier);
-    EXPECT_EQ(List(), std::vector<std::string>{"pelkin.dat"});
 }
 
 // Snapshot files this user may not open; root opens anything, so the pass
