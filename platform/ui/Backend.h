@@ -15,6 +15,7 @@
 #include "platform/ui/Wnd.h"
 
 class CMenu;
+struct DialogTemplate;
 
 namespace ui {
 
@@ -27,6 +28,70 @@ BOOL IsWindow(HWND hWnd);
 // window's are. FALSE for a control.
 bool IsTopLevel(HWND hWnd);
 
+// Routes the window's messages to the object through the layer's dispatch,
+// binding it as AttachObject does.
+void BindWindow(HWND hWnd, CWnd* pWnd);
+// The system's own handling of a message that no map took: SC_MOVE starts
+// the system's move of the window, SC_MINIMIZE and SC_RESTORE minimise and
+// restore it; 0 for what the system does nothing with.
+LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL IsWindowVisible(HWND hWnd);
+// A top-level window that is minimised.
+BOOL IsIconic(HWND hWnd);
+// Returns whether the window was disabled before.
+BOOL EnableWindow(HWND hWnd, BOOL bEnable);
+BOOL IsWindowEnabled(HWND hWnd);
+// The window's icon of that size (ICON_BIG, ICON_SMALL: drawn from the
+// icon's small image); returns the one set before, as it was given.
+HICON SetIcon(HWND hWnd, HICON hIcon, BOOL bBigIcon);
+HICON GetIcon(HWND hWnd, BOOL bBigIcon);
+// The control's text where the control shows one, else the title.
+void SetWindowText(HWND hWnd, LPCTSTR lpszString);
+CString GetWindowText(HWND hWnd);
+// FALSE (and the rectangle empty) for a dead handle.
+BOOL GetClientRect(HWND hWnd, LPRECT lpRect);
+// On the screen, a top-level window's frame included.
+BOOL GetWindowRect(HWND hWnd, LPRECT lpRect);
+// Moves a top-level window's frame to that point of the screen.
+BOOL MoveWindowTo(HWND hWnd, int x, int y);
+// The work area of the screen that shows most of the window, or of the
+// primary screen for null; FALSE when there is none.
+BOOL GetWorkArea(HWND hWnd, RECT& rcWork);
+void ScreenToClient(HWND hWnd, LPRECT lpRect);
+// A child's parent; a top-level window's owner.
+HWND GetParent(HWND hWnd);
+// The top-level window that holds the window (itself for one).
+HWND GetRoot(HWND hWnd);
+HWND GetDlgItem(HWND hDlg, int nID);
+int GetDlgCtrlID(HWND hWnd);
+// GW_CHILD, GW_HWNDNEXT among child windows, in creation order.
+HWND GetWindow(HWND hWnd, UINT nCmd);
+// The next visible and enabled tab stop of the dialog after hCtl (before
+// it with bPrevious), wrapping round; from null, the first (last) one.
+HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
+void SetFocus(HWND hWnd);
+HWND GetFocus();
+// The active window, of the windows of this program.
+HWND GetActiveWindow();
+void SetActiveWindow(HWND hWnd);
+// Has the window painted again: when the loop has time, or now.
+void InvalidateRect(HWND hWnd, BOOL bErase);
+void UpdateWindow(HWND hWnd);
+// With its children; not from inside a handler of the window's own input.
+BOOL DestroyWindow(HWND hWnd);
+
+// ---- Dialogs ----
+
+// Makes the dialog's window and its controls from the template, owned by
+// hOwner (none for null), binds pWnd to it and sends it WM_INITDIALOG
+// through the layer; when that gives nonzero, the first tab stop gets the
+// focus (an edit with its text selected). *pbMoved tells whether the
+// initialisation moved the window. Null when no window is left.
+HWND CreateDialogWindow(const DialogTemplate& t, HWND hOwner, CWnd* pWnd, bool* pbMoved);
+// The push button that Enter presses when no push button has the focus;
+// GetDefID gives MAKELONG(id, DC_HASDEFID), 0 for no dialog.
+void SetDefID(HWND hDlg, UINT nID);
+DWORD GetDefID(HWND hDlg);
 // The base units of a dialog window's font; false when hWnd is no dialog.
 bool GetDialogBaseUnits(HWND hWnd, BaseUnits& units);
 

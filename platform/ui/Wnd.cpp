@@ -254,6 +254,56 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     return pApp && pApp->DispatchToMap(WM_COMMAND, wParam, lParam, &result);
 }
 
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!IsWindow(m_hWnd)) return 0;
+    if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) {
+        SendMessage(WM_CLOSE);
+        return 0;
+    }
+    // Every top-level window of this layer is a dialog.
+    if (message == WM_CLOSE && ui::IsTopLevel(m_hWnd)) {
+        SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return 0;
+    }
+    return ui::DefWindowProc(m_hWnd, message, wParam, lParam);
+}
+
+BOOL CWnd::ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
+BOOL CWnd::IsWindowVisible() const { return ui::IsWindowVisible(m_hWnd); }
+BOOL CWnd::IsIconic() const { return ui::IsIconic(m_hWnd); }
+BOOL CWnd::EnableWindow(BOOL bEnable) { return ui::EnableWindow(m_hWnd, bEnable); }
+BOOL CWnd::IsWindowEnabled() const { return ui::IsWindowEnabled(m_hWnd); }
+BOOL CWnd::SetForegroundWindow() { return ::SetForegroundWindow(m_hWnd); }
+HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) { return ui::SetIcon(m_hWnd, hIcon, bBigIcon); }
+HICON CWnd::GetIcon(BOOL bBigIcon) const { return ui::GetIcon(m_hWnd, bBigIcon); }
+void CWnd::SetWindowText(LPCTSTR lpszString) { ui::SetWindowText(m_hWnd, lpszString); }
+void CWnd::GetWindowText(CString& rString) const { rString = ui::GetWindowText(m_hWnd); }
+void CWnd::GetClientRect(LPRECT lpRect) const { ui::GetClientRect(m_hWnd, lpRect); }
+void CWnd::GetWindowRect(LPRECT lpRect) const { ui::GetWindowRect(m_hWnd, lpRect); }
+void CWnd::ScreenToClient(LPRECT lpRect) const { ui::ScreenToClient(m_hWnd, lpRect); }
+CWnd* CWnd::GetParent() const { return FromHandle(ui::GetParent(m_hWnd)); }
+CWnd* CWnd::GetDlgItem(int nID) const { return FromHandle(ui::GetDlgItem(m_hWnd, nID)); }
+int CWnd::GetDlgCtrlID() const { return ui::GetDlgCtrlID(m_hWnd); }
+CWnd* CWnd::GetWindow(UINT nCmd) const { return FromHandle(ui::GetWindow(m_hWnd, nCmd)); }
+
+CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const {
+    return FromHandle(ui::GetNextDlgTabItem(m_hWnd, pWndCtl ? pWndCtl->m_hWnd : nullptr, bPrevious));
+}
+
+void CWnd::SetFocus() { ui::SetFocus(m_hWnd); }
+CWnd* CWnd::GetFocus() { return FromHandle(ui::GetFocus()); }
+void CWnd::Invalidate(BOOL bErase) { ui::InvalidateRect(m_hWnd, bErase); }
+void CWnd::UpdateWindow() { ui::UpdateWindow(m_hWnd); }
+
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
+    HWND h = pParent ? ui::GetDlgItem(pParent->m_hWnd, static_cast<int>(nID)) : nullptr;
+    if (!h) return FALSE;
+    ui::BindWindow(h, this);
+    return TRUE;
+}
+
+BOOL CWnd::DestroyWindow() { return ui::DestroyWindow(m_hWnd); }
+
 void CWnd::OnSysCommand(UINT nID, LPARAM lParam) { DefWindowProc(WM_SYSCOMMAND, nID, lParam); }
 void CWnd::OnTimer(UINT nIDEvent) { DefWindowProc(WM_TIMER, nIDEvent, 0); }
 void CWnd::OnPaint() { DefWindowProc(WM_PAINT, 0, 0); }

@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMetaProperty>
+#include <QScreen>
 #include <QWindow>
 #include <climits>
 #include <string>
@@ -39,77 +41,64 @@ bool ui::IsTopLevel(HWND hWnd) {
     return !w || w->isWindow();
 }
 
-LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    (void)lParam;
-    QWidget* w = WidgetOf(m_hWnd);
-    switch (message) {
-        case WM_SYSCOMMAND:
-            switch (wParam & 0xFFF0) {
-                case SC_CLOSE:
-                    SendMessage(WM_CLOSE);
-                    break;
-                case SC_MOVE:
-                    if (w && w->isWindow() && w->windowHandle()) w->windowHandle()->startSystemMove();
-                    break;
-                case SC_MINIMIZE:
-                    ShowWindow(SW_MINIMIZE);
-                    break;
-                case SC_RESTORE:
-                    ShowWindow(SW_RESTORE);
-                    break;
-            }
-            return 0;
-        case WM_CLOSE:
-            if (ui::IsTopLevel(m_hWnd)) SendMessage(WM_COMMAND, MAKELONG(IDCANCEL, BN_CLICKED), 0);
-            return 0;
-        default:
-            return 0;
+LRESULT ui::DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM) {
+    QWidget* w = WidgetOf(hWnd);
+    if (!w || message != WM_SYSCOMMAND) return 0;
+    switch (wParam & 0xFFF0) {
+        case SC_MOVE:
+            if (w->isWindow() && w->windowHandle()) w->windowHandle()->startSystemMove();
+            break;
+        case SC_MINIMIZE:
+            ::ShowWindow(hWnd, SW_MINIMIZE);
+            break;
+        case SC_RESTORE:
+            ::ShowWindow(hWnd, SW_RESTORE);
+            break;
     }
+    return 0;
 }
 
-BOOL CWnd::ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
+void ui::BindWindow(HWND hWnd, CWnd* pWnd) { AttachObject(hWnd, pWnd); }
 
-BOOL CWnd::IsWindowVisible() const {
-    QWidget* w = WidgetOf(m_hWnd);
+BOOL ui::IsWindowVisible(HWND hWnd) {
+    QWidget* w = WidgetOf(hWnd);
     return w && w->isVisible();
 }
 
-BOOL CWnd::IsIconic() const {
-    QWidget* w = WidgetOf(m_hWnd);
+BOOL ui::IsIconic(HWND hWnd) {
+    QWidget* w = WidgetOf(hWnd);
     return w && w->isWindow() && w->isMinimized();
 }
 
-BOOL CWnd::EnableWindow(BOOL bEnable) {
-    QWidget* w = WidgetOf(m_hWnd);
+BOOL ui::EnableWindow(HWND hWnd, BOOL bEnable) {
+    QWidget* w = WidgetOf(hWnd);
     if (!w) return FALSE;
     BOOL bWasDisabled = !w->isEnabled();
     w->setEnabled(bEnable != FALSE);
     return bWasDisabled;
 }
 
-BOOL CWnd::IsWindowEnabled() const {
-    QWidget* w = WidgetOf(m_hWnd);
+BOOL ui::IsWindowEnabled(HWND hWnd) {
+    QWidget* w = WidgetOf(hWnd);
     return w && w->isEnabled();
 }
 
-BOOL CWnd::SetForegroundWindow() { return ::SetForegroundWindow(m_hWnd); }
-
-HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
-    if (!IsLiveHandle(m_hWnd)) return nullptr;
-    HICON& slot = bBigIcon ? m_hWnd->bigIcon : m_hWnd->smallIcon;
+HICON ui::SetIcon(HWND hWnd, HICON hIcon, BOOL bBigIcon) {
+    if (!IsLiveHandle(hWnd)) return nullptr;
+    HICON& slot = bBigIcon ? hWnd->bigIcon : hWnd->smallIcon;
     HICON hOld = slot;
     slot = hIcon;
     QIcon icon;
-    for (HICON h : {m_hWnd->bigIcon, m_hWnd->smallIcon})
+    for (HICON h : {hWnd->bigIcon, hWnd->smallIcon})
         if (h)
             for (const QSize& size : IconOf(h).availableSizes()) icon.addPixmap(IconPixmap(h, size.width()));
-    m_hWnd->widget->setWindowIcon(icon);
+    hWnd->widget->setWindowIcon(icon);
     return hOld;
 }
 
-HICON CWnd::GetIcon(BOOL bBigIcon) const {
-    if (!IsLiveHandle(m_hWnd)) return nullptr;
-    return bBigIcon ? m_hWnd->bigIcon : m_hWnd->smallIcon;
+HICON ui::GetIcon(HWND hWnd, BOOL bBigIcon) {
+    if (!IsLiveHandle(hWnd)) return nullptr;
+    return bBigIcon ? hWnd->bigIcon : hWnd->smallIcon;
 }
 
 namespace {
@@ -123,10 +112,12 @@ int TextProperty(const QWidget* w) {
     return prop.isWritable() && prop.typeId() == QMetaType::QString ? index : -1;
 }
 
+RECT ToRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
 }  // namespace
 
-void CWnd::SetWindowText(LPCTSTR lpszString) {
-    QWidget* w = WidgetOf(m_hWnd);
+void ui::SetWindowText(HWND hWnd, LPCTSTR lpszString) {
+    QWidget* w = WidgetOf(hWnd);
     if (!w) return;
     int index = TextProperty(w);
     if (index >= 0)
@@ -135,63 +126,91 @@ void CWnd::SetWindowText(LPCTSTR lpszString) {
         w->setWindowTitle(ToQ(lpszString));
 }
 
-void CWnd::GetWindowText(CString& rString) const {
-    QWidget* w = WidgetOf(m_hWnd);
-    if (!w) {
-        rString.Empty();
-        return;
-    }
+CString ui::GetWindowText(HWND hWnd) {
+    QWidget* w = WidgetOf(hWnd);
+    if (!w) return CString();
     int index = TextProperty(w);
-    rString = FromQ(index >= 0 ? w->metaObject()->property(index).read(w).toString() : w->windowTitle());
+    return FromQ(index >= 0 ? w->metaObject()->property(index).read(w).toString() : w->windowTitle());
 }
 
-void CWnd::GetClientRect(LPRECT lpRect) const {
-    QWidget* w = WidgetOf(m_hWnd);
+BOOL ui::GetClientRect(HWND hWnd, LPRECT lpRect) {
+    QWidget* w = WidgetOf(hWnd);
     *lpRect = w ? RECT{0, 0, w->width(), w->height()} : RECT{0, 0, 0, 0};
+    return w != nullptr;
 }
 
-void CWnd::GetWindowRect(LPRECT lpRect) const {
-    QWidget* w = WidgetOf(m_hWnd);
+BOOL ui::GetWindowRect(HWND hWnd, LPRECT lpRect) {
+    QWidget* w = WidgetOf(hWnd);
     if (!w) {
         *lpRect = RECT{0, 0, 0, 0};
-        return;
+        return FALSE;
     }
-    QRect r = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-    *lpRect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    if (!w->isWindow()) {
+        *lpRect = ToRect(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
+        return TRUE;
+    }
+    // A window not shown yet has its frame from the window system only once
+    // it has a native window.
+    w->winId();
+    QMargins frame = w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
+    *lpRect = ToRect(QRect(w->frameGeometry().topLeft(), w->size().grownBy(frame)));
+    return TRUE;
 }
 
-void CWnd::ScreenToClient(LPRECT lpRect) const {
-    QWidget* w = WidgetOf(m_hWnd);
+BOOL ui::MoveWindowTo(HWND hWnd, int x, int y) {
+    QWidget* w = WidgetOf(hWnd);
+    if (!w || !w->isWindow()) return FALSE;
+    w->move(x, y);
+    return TRUE;
+}
+
+BOOL ui::GetWorkArea(HWND hWnd, RECT& rcWork) {
+    QWidget* w = WidgetOf(hWnd);
+    QScreen* screen = w ? QGuiApplication::screenAt(w->frameGeometry().center()) : nullptr;
+    if (!screen && w) screen = w->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return FALSE;
+    rcWork = ToRect(screen->availableGeometry());
+    return TRUE;
+}
+
+void ui::ScreenToClient(HWND hWnd, LPRECT lpRect) {
+    QWidget* w = WidgetOf(hWnd);
     if (!w || !lpRect) return;
     QPoint origin = w->mapToGlobal(QPoint(0, 0));
     *lpRect = RECT{lpRect->left - origin.x(), lpRect->top - origin.y(), lpRect->right - origin.x(),
                    lpRect->bottom - origin.y()};
 }
 
-CWnd* CWnd::GetParent() const {
-    QWidget* w = WidgetOf(m_hWnd);
+HWND ui::GetParent(HWND hWnd) {
+    QWidget* w = WidgetOf(hWnd);
     if (!w) return nullptr;
-    if (w->isWindow() && IsLiveHandle(m_hWnd->owner)) return FromHandle(m_hWnd->owner);
+    if (w->isWindow()) return IsLiveHandle(hWnd->owner) ? hWnd->owner : nullptr;
     for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-        if (HWND h = HandleOf(p)) return FromHandle(h);
+        if (HWND h = HandleOf(p)) return h;
     return nullptr;
 }
 
-CWnd* CWnd::GetDlgItem(int nID) const {
-    QWidget* w = WidgetOf(m_hWnd);
+HWND ui::GetRoot(HWND hWnd) {
+    QWidget* w = WidgetOf(hWnd);
+    return w ? HandleOf(w->window()) : nullptr;
+}
+
+HWND ui::GetDlgItem(HWND hDlg, int nID) {
+    QWidget* w = WidgetOf(hDlg);
     if (!w) return nullptr;
     for (QWidget* child : w->findChildren<QWidget*>()) {
         if (child->window() != w->window()) continue;
         HWND h = HandleOf(child);
-        if (h && h->id == nID) return FromHandle(h);
+        if (h && h->id == nID) return h;
     }
     return nullptr;
 }
 
-int CWnd::GetDlgCtrlID() const { return IsLiveHandle(m_hWnd) ? m_hWnd->id : 0; }
+int ui::GetDlgCtrlID(HWND hWnd) { return IsLiveHandle(hWnd) ? hWnd->id : 0; }
 
-CWnd* CWnd::GetWindow(UINT nCmd) const {
-    QWidget* w = WidgetOf(m_hWnd);
+HWND ui::GetWindow(HWND hWnd, UINT nCmd) {
+    QWidget* w = WidgetOf(hWnd);
     if (!w) return nullptr;
     QObjectList siblings;
     int from = 0;
@@ -204,15 +223,15 @@ CWnd* CWnd::GetWindow(UINT nCmd) const {
     for (int i = from; i < siblings.size(); ++i) {
         auto* child = qobject_cast<QWidget*>(siblings[i]);
         if (child && !child->isWindow())
-            if (HWND h = HandleOf(child)) return FromHandle(h);
+            if (HWND h = HandleOf(child)) return h;
     }
     return nullptr;
 }
 
-CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const {
-    QWidget* dlg = WidgetOf(m_hWnd);
+HWND ui::GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
+    QWidget* dlg = WidgetOf(hDlg);
     if (!dlg) return nullptr;
-    QWidget* start = pWndCtl ? WidgetOf(pWndCtl->m_hWnd) : nullptr;
+    QWidget* start = WidgetOf(hCtl);
     if (!start || start->window() != dlg->window()) start = dlg;
     QWidget* cur = start;
     do {
@@ -220,41 +239,38 @@ CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const {
         HWND h = HandleOf(cur);
         if (h && cur != dlg && cur->window() == dlg->window() && (cur->focusPolicy() & Qt::TabFocus) &&
             cur->isEnabled() && cur->isVisibleTo(dlg))
-            return FromHandle(h);
+            return h;
     } while (cur != start);
     return nullptr;
 }
 
-void CWnd::SetFocus() {
-    if (QWidget* w = WidgetOf(m_hWnd)) w->setFocus(Qt::OtherFocusReason);
+void ui::SetFocus(HWND hWnd) {
+    if (QWidget* w = WidgetOf(hWnd)) w->setFocus(Qt::OtherFocusReason);
 }
 
-CWnd* CWnd::GetFocus() {
+HWND ui::GetFocus() {
     // The focus may be on a part of a control that is no window of its own.
     for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-        if (HWND h = HandleOf(w)) return FromHandle(h);
+        if (HWND h = HandleOf(w)) return h;
     return nullptr;
 }
 
-void CWnd::Invalidate(BOOL) {
-    if (QWidget* w = WidgetOf(m_hWnd)) w->update();
+HWND ui::GetActiveWindow() { return HandleOf(QApplication::activeWindow()); }
+
+void ui::SetActiveWindow(HWND hWnd) {
+    if (QWidget* w = WidgetOf(hWnd)) w->activateWindow();
 }
 
-void CWnd::UpdateWindow() {
-    if (QWidget* w = WidgetOf(m_hWnd)) w->repaint();
+void ui::InvalidateRect(HWND hWnd, BOOL) {
+    if (QWidget* w = WidgetOf(hWnd)) w->update();
 }
 
-BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
-    CWnd* pItem = pParent ? pParent->GetDlgItem(static_cast<int>(nID)) : nullptr;
-    QWidget* w = pItem ? WidgetOf(pItem->m_hWnd) : nullptr;
-    if (!w) return FALSE;
-    BindWindow(w, this);
-    return TRUE;
+void ui::UpdateWindow(HWND hWnd) {
+    if (QWidget* w = WidgetOf(hWnd)) w->repaint();
 }
 
-// Not from inside a handler of the window's own widget events.
-BOOL CWnd::DestroyWindow() {
-    QWidget* w = WidgetOf(m_hWnd);
+BOOL ui::DestroyWindow(HWND hWnd) {
+    QWidget* w = WidgetOf(hWnd);
     if (!w) return FALSE;
     delete w;
     return TRUE;

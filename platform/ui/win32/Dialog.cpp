@@ -101,28 +101,6 @@ void SetTemplateIcons(HWND hDlg, const DialogTemplate& t) {
     }
 }
 
-// The placement of a dialog that its initialisation neither moved nor
-// showed: over its owner when that is shown, else in the middle of the work
-// area of the main window's monitor.
-void Center(HWND hDlg, HWND hOwner) {
-    bool bOwnerShown = hOwner && IsWindowVisible(hOwner) && !IsIconic(hOwner);
-    HWND hMonitorOf = bOwnerShown ? hOwner : nullptr;
-    if (!hMonitorOf)
-        if (CWnd* pMain = AfxGetMainWnd(); pMain && IsWindowVisible(pMain->m_hWnd)) hMonitorOf = pMain->m_hWnd;
-    HMONITOR hMonitor = hMonitorOf ? MonitorFromWindow(hMonitorOf, MONITOR_DEFAULTTONEAREST)
-                                   : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
-    MONITORINFO mi = {};
-    mi.cbSize = sizeof mi;
-    if (!GetMonitorInfoW(hMonitor, &mi)) return;
-    RECT rcOwner = {0, 0, 0, 0};
-    if (hOwner) GetWindowRect(hOwner, &rcOwner);
-    RECT rc;
-    GetWindowRect(hDlg, &rc);
-    POINT pt =
-        ui::CenterDialog(rc.right - rc.left, rc.bottom - rc.top, hOwner ? &rcOwner : nullptr, bOwnerShown, mi.rcWork);
-    SetWindowPos(hDlg, nullptr, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 }  // namespace
 
 INT_PTR CALLBACK ui::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -131,60 +109,29 @@ INT_PTR CALLBACK ui::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
     BindWindow(hWnd, pCreation->pWnd);
     SetTemplateIcons(hWnd, *pCreation->pTemplate);
     RECT before, after;
-    GetWindowRect(hWnd, &before);
+    ::GetWindowRect(hWnd, &before);
     LRESULT bSetFocus = AfxCallWndProc(pCreation->pWnd, WM_INITDIALOG, wParam, 0);
-    if (::IsWindow(hWnd) && GetWindowRect(hWnd, &after))
+    if (::IsWindow(hWnd) && ::GetWindowRect(hWnd, &after))
         pCreation->bMoved = after.left != before.left || after.top != before.top;
     return bSetFocus;
 }
 
-BOOL CDialog::CreateModalWindow() {
-    m_bModalEnded = FALSE;
-    m_nModalResult = -1;
-    const DialogTemplate* pTemplate = FindDialogTemplate(m_nIDTemplate);
-    if (!pTemplate) return FALSE;
-
-    // The owner is the parent's window, or the main window for a dialog
-    // without a parent; it is disabled while the dialog runs.
-    CWnd* pOwner = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
-    HWND hOwner =
-        pOwner && pOwner != this && ::IsWindow(pOwner->m_hWnd) ? GetAncestor(pOwner->m_hWnd, GA_ROOT) : nullptr;
-    m_hWndOwner = nullptr;
-    if (hOwner && ::IsWindowEnabled(hOwner)) {
-        CWnd::FromHandle(hOwner)->EnableWindow(FALSE);
-        m_hWndOwner = hOwner;
-    }
-
+HWND ui::CreateDialogWindow(const DialogTemplate& t, HWND hOwner, CWnd* pWnd, bool* pbMoved) {
     CTemplateWriter writer;
-    WriteTemplate(writer, *pTemplate);
-    ui::DialogCreation creation{this, pTemplate};
-    HWND hWnd = CreateDialogIndirectParamW(ui::Instance(), writer.Data(), hOwner, &ui::DialogProc,
-                                           reinterpret_cast<LPARAM>(&creation));
-    if (!hWnd || !::IsWindow(hWnd) || m_hWnd != hWnd) return FALSE;
-    if (!::IsWindowVisible(hWnd) && !creation.bMoved && (!hOwner || !::IsWindowEnabled(hOwner))) Center(hWnd, hOwner);
-    if ((pTemplate->style & WS_VISIBLE) && !::IsWindowVisible(hWnd)) ShowWindow(SW_SHOWNORMAL);
-    return TRUE;
+    WriteTemplate(writer, t);
+    DialogCreation creation{pWnd, &t};
+    HWND hWnd =
+        CreateDialogIndirectParamW(Instance(), writer.Data(), hOwner, &DialogProc, reinterpret_cast<LPARAM>(&creation));
+    *pbMoved = creation.bMoved;
+    return hWnd && ::IsWindow(hWnd) ? hWnd : nullptr;
 }
 
-// The owner is enabled before the dialog hides, as the system's own end of a
-// dialog does: the system activates the next window as the active one hides,
-// and it passes over a disabled owner for another program's window, which
-// the owner could then not take the foreground back from.
-void CDialog::DestroyModalWindow() {
-    CWnd* pOwner = m_hWndOwner ? CWnd::FromHandle(m_hWndOwner) : nullptr;
-    if (pOwner) pOwner->EnableWindow(TRUE);
-    if (::IsWindow(m_hWnd)) ::ShowWindow(m_hWnd, SW_HIDE);
-    if (pOwner && ::IsWindowVisible(m_hWndOwner) && ::GetActiveWindow() != m_hWndOwner) ::SetActiveWindow(m_hWndOwner);
-    m_hWndOwner = nullptr;
-    if (m_hWnd) DestroyWindow();
+void ui::SetDefID(HWND hDlg, UINT nID) {
+    if (::IsWindow(hDlg)) ::SendMessageW(hDlg, DM_SETDEFID, nID, 0);
 }
 
-void CDialog::SetDefID(UINT nID) {
-    if (::IsWindow(m_hWnd)) ::SendMessageW(m_hWnd, DM_SETDEFID, nID, 0);
-}
-
-DWORD CDialog::GetDefID() const {
-    return ::IsWindow(m_hWnd) ? static_cast<DWORD>(::SendMessageW(m_hWnd, DM_GETDEFID, 0, 0)) : 0;
+DWORD ui::GetDefID(HWND hDlg) {
+    return ::IsWindow(hDlg) ? static_cast<DWORD>(::SendMessageW(hDlg, DM_GETDEFID, 0, 0)) : 0;
 }
 
 bool ui::GetDialogBaseUnits(HWND hWnd, BaseUnits& units) {

@@ -75,7 +75,7 @@ bool ui::PreTranslateMessage(MSG& msg) {
         CWnd* pRoot = CWnd::FromHandle(hRoot);
         if (!pRoot) return false;
         RECT rc;
-        GetWindowRect(hRoot, &rc);
+        ::GetWindowRect(hRoot, &rc);
         TrackSystemMenu(pRoot, rc.left, rc.top + GetSystemMetrics(SM_CYCAPTION));
         // The key's character is not wanted any more.
         MSG chr;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/base/String.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/Wnd.h"
 
 class CMenu;
@@ -21,10 +22,6 @@ CString FromWide(const wchar_t* p, int cch = -1);
 
 // The module whose windows these are.
 HINSTANCE Instance();
-// Binds the object to the window and routes the window's messages through
-// the layer (WindowProc), the window's own procedure standing behind
-// DefWindowProc. Binding again moves the object.
-void BindWindow(HWND hWnd, CWnd* pWnd);
 // The procedure that the window's default handling calls: the one that was
 // there before the layer routed the window, else the window's own.
 WNDPROC SuperProc(HWND hWnd);

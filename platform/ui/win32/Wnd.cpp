@@ -136,6 +136,7 @@ LRESULT CALLBACK LayerWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
 
 }  // namespace
 
+// The window's own procedure stands behind the layer's, for DefWindowProc.
 void ui::BindWindow(HWND hWnd, CWnd* pWnd) {
     if (!hWnd || !pWnd) return;
     AttachObject(hWnd, pWnd);
@@ -157,132 +158,123 @@ BOOL ui::IsWindow(HWND hWnd) { return ::IsWindow(hWnd); }
 
 bool ui::IsTopLevel(HWND hWnd) { return !hWnd || !::IsWindow(hWnd) || !IsChildWindow(hWnd); }
 
-LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!::IsWindow(m_hWnd)) return 0;
-    if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) {
-        SendMessage(WM_CLOSE);
-        return 0;
-    }
+LRESULT ui::DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_MOVE) {
-        ::PostMessageW(m_hWnd, SystemMoveMessage(), wParam, lParam);
+        ::PostMessageW(hWnd, SystemMoveMessage(), wParam, lParam);
         return 0;
     }
-    if (message == WM_CLOSE && ui::IsTopLevel(m_hWnd)) {
-        SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-        return 0;
-    }
-    return CallWindowProcW(ui::SuperProc(m_hWnd), m_hWnd, message, wParam, lParam);
+    return CallWindowProcW(SuperProc(hWnd), hWnd, message, wParam, lParam);
 }
 
-BOOL CWnd::ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
-BOOL CWnd::IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
-BOOL CWnd::IsIconic() const { return ::IsWindow(m_hWnd) && ::IsIconic(m_hWnd); }
-BOOL CWnd::EnableWindow(BOOL bEnable) { return ::EnableWindow(m_hWnd, bEnable); }
-BOOL CWnd::IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
-BOOL CWnd::SetForegroundWindow() { return ::SetForegroundWindow(m_hWnd); }
+BOOL ui::IsWindowVisible(HWND hWnd) { return ::IsWindowVisible(hWnd); }
+BOOL ui::IsIconic(HWND hWnd) { return ::IsWindow(hWnd) && ::IsIconic(hWnd); }
+BOOL ui::EnableWindow(HWND hWnd, BOOL bEnable) { return ::EnableWindow(hWnd, bEnable); }
+BOOL ui::IsWindowEnabled(HWND hWnd) { return ::IsWindowEnabled(hWnd); }
 
-HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
-    if (!::IsWindow(m_hWnd)) return nullptr;
-    HICON hOld = GetIcon(bBigIcon);
-    HICON hShown = bBigIcon ? hIcon : ui::SmallIconOf(hIcon);
-    ::SendMessageW(m_hWnd, WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hShown));
-    SetPropW(m_hWnd, bBigIcon ? L"ZandowaBigIcon" : L"ZandowaSmallIcon", hIcon);
+HICON ui::SetIcon(HWND hWnd, HICON hIcon, BOOL bBigIcon) {
+    if (!::IsWindow(hWnd)) return nullptr;
+    HICON hOld = GetIcon(hWnd, bBigIcon);
+    HICON hShown = bBigIcon ? hIcon : SmallIconOf(hIcon);
+    ::SendMessageW(hWnd, WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hShown));
+    SetPropW(hWnd, bBigIcon ? L"ZandowaBigIcon" : L"ZandowaSmallIcon", hIcon);
     return hOld;
 }
 
-HICON CWnd::GetIcon(BOOL bBigIcon) const {
-    if (!::IsWindow(m_hWnd)) return nullptr;
-    return static_cast<HICON>(GetPropW(m_hWnd, bBigIcon ? L"ZandowaBigIcon" : L"ZandowaSmallIcon"));
+HICON ui::GetIcon(HWND hWnd, BOOL bBigIcon) {
+    if (!::IsWindow(hWnd)) return nullptr;
+    return static_cast<HICON>(GetPropW(hWnd, bBigIcon ? L"ZandowaBigIcon" : L"ZandowaSmallIcon"));
 }
 
-void CWnd::SetWindowText(LPCTSTR lpszString) {
-    if (::IsWindow(m_hWnd)) SetWindowTextW(m_hWnd, ui::ToWide(lpszString).c_str());
+void ui::SetWindowText(HWND hWnd, LPCTSTR lpszString) {
+    if (::IsWindow(hWnd)) ::SetWindowTextW(hWnd, ToWide(lpszString).c_str());
 }
 
-void CWnd::GetWindowText(CString& rString) const {
-    rString.Empty();
-    if (!::IsWindow(m_hWnd)) return;
-    int cch = GetWindowTextLengthW(m_hWnd);
+CString ui::GetWindowText(HWND hWnd) {
+    if (!::IsWindow(hWnd)) return CString();
+    int cch = ::GetWindowTextLengthW(hWnd);
     std::wstring text(static_cast<size_t>(cch) + 1, L'\0');
-    cch = GetWindowTextW(m_hWnd, text.data(), cch + 1);
-    rString = ui::FromWide(text.c_str(), cch);
+    cch = ::GetWindowTextW(hWnd, text.data(), cch + 1);
+    return FromWide(text.c_str(), cch);
 }
 
-void CWnd::GetClientRect(LPRECT lpRect) const {
-    if (!::GetClientRect(m_hWnd, lpRect)) *lpRect = RECT{0, 0, 0, 0};
+BOOL ui::GetClientRect(HWND hWnd, LPRECT lpRect) {
+    if (::GetClientRect(hWnd, lpRect)) return TRUE;
+    *lpRect = RECT{0, 0, 0, 0};
+    return FALSE;
 }
 
-void CWnd::GetWindowRect(LPRECT lpRect) const {
-    if (!::GetWindowRect(m_hWnd, lpRect)) *lpRect = RECT{0, 0, 0, 0};
+BOOL ui::GetWindowRect(HWND hWnd, LPRECT lpRect) {
+    if (::GetWindowRect(hWnd, lpRect)) return TRUE;
+    *lpRect = RECT{0, 0, 0, 0};
+    return FALSE;
 }
 
-void CWnd::ScreenToClient(LPRECT lpRect) const {
-    if (!lpRect || !::IsWindow(m_hWnd)) return;
-    MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(lpRect), 2);
+BOOL ui::MoveWindowTo(HWND hWnd, int x, int y) {
+    return SetWindowPos(hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-CWnd* CWnd::GetParent() const {
-    if (!::IsWindow(m_hWnd)) return nullptr;
-    HWND h = IsChildWindow(m_hWnd) ? ::GetParent(m_hWnd) : ::GetWindow(m_hWnd, GW_OWNER);
-    return FromHandle(h);
+BOOL ui::GetWorkArea(HWND hWnd, RECT& rcWork) {
+    HMONITOR hMonitor = hWnd ? MonitorFromWindow(hWnd, MONITOR_DEFAULTTONEAREST)
+                             : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO mi = {};
+    mi.cbSize = sizeof mi;
+    if (!GetMonitorInfoW(hMonitor, &mi)) return FALSE;
+    rcWork = mi.rcWork;
+    return TRUE;
 }
 
-CWnd* CWnd::GetDlgItem(int nID) const {
-    if (!::IsWindow(m_hWnd)) return nullptr;
-    return FromHandle(::GetDlgItem(m_hWnd, nID));
+void ui::ScreenToClient(HWND hWnd, LPRECT lpRect) {
+    if (!lpRect || !::IsWindow(hWnd)) return;
+    MapWindowPoints(nullptr, hWnd, reinterpret_cast<POINT*>(lpRect), 2);
 }
 
-int CWnd::GetDlgCtrlID() const { return ::IsWindow(m_hWnd) ? ::GetDlgCtrlID(m_hWnd) : 0; }
+HWND ui::GetParent(HWND hWnd) {
+    if (!::IsWindow(hWnd)) return nullptr;
+    return IsChildWindow(hWnd) ? ::GetParent(hWnd) : ::GetWindow(hWnd, GW_OWNER);
+}
 
-CWnd* CWnd::GetWindow(UINT nCmd) const {
-    if (!::IsWindow(m_hWnd)) return nullptr;
-    if (nCmd == GW_HWNDNEXT && !IsChildWindow(m_hWnd)) return nullptr;
+HWND ui::GetRoot(HWND hWnd) { return ::IsWindow(hWnd) ? GetAncestor(hWnd, GA_ROOT) : nullptr; }
+HWND ui::GetDlgItem(HWND hDlg, int nID) { return ::IsWindow(hDlg) ? ::GetDlgItem(hDlg, nID) : nullptr; }
+int ui::GetDlgCtrlID(HWND hWnd) { return ::IsWindow(hWnd) ? ::GetDlgCtrlID(hWnd) : 0; }
+
+HWND ui::GetWindow(HWND hWnd, UINT nCmd) {
+    if (!::IsWindow(hWnd)) return nullptr;
+    if (nCmd == GW_HWNDNEXT && !IsChildWindow(hWnd)) return nullptr;
     // The system keeps siblings in z-order, which for controls that were
     // never moved in it is creation order.
-    HWND h = ::GetWindow(m_hWnd, nCmd);
+    HWND h = ::GetWindow(hWnd, nCmd);
     while (h && !IsChildWindow(h)) h = ::GetWindow(h, GW_HWNDNEXT);
-    return FromHandle(h);
+    return h;
 }
 
-CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const {
-    if (!::IsWindow(m_hWnd)) return nullptr;
+HWND ui::GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
+    if (!::IsWindow(hDlg)) return nullptr;
     // The dialog's controls in creation order, and where the search starts.
     std::vector<HWND> controls;
-    for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) controls.push_back(h);
+    for (HWND h = ::GetWindow(hDlg, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) controls.push_back(h);
     if (bPrevious) std::reverse(controls.begin(), controls.end());
     if (controls.empty()) return nullptr;
     size_t from = controls.size() - 1;  // from none: the first is next
-    for (size_t i = 0; pWndCtl && i < controls.size(); ++i)
-        if (controls[i] == pWndCtl->m_hWnd) from = i;
+    for (size_t i = 0; hCtl && i < controls.size(); ++i)
+        if (controls[i] == hCtl) from = i;
     for (size_t n = 1; n <= controls.size(); ++n) {
         HWND h = controls[(from + n) % controls.size()];
         LONG_PTR style = GetWindowLongPtrW(h, GWL_STYLE);
-        if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED)) return FromHandle(h);
+        if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED)) return h;
     }
     return nullptr;
 }
 
-void CWnd::SetFocus() {
-    if (::IsWindow(m_hWnd)) ::SetFocus(m_hWnd);
+void ui::SetFocus(HWND hWnd) {
+    if (::IsWindow(hWnd)) ::SetFocus(hWnd);
 }
 
-CWnd* CWnd::GetFocus() { return FromHandle(::GetFocus()); }
-
-void CWnd::Invalidate(BOOL bErase) { InvalidateRect(m_hWnd, nullptr, bErase); }
-
-void CWnd::UpdateWindow() { ::UpdateWindow(m_hWnd); }
-
-BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
-    HWND h = pParent && ::IsWindow(pParent->m_hWnd) ? ::GetDlgItem(pParent->m_hWnd, static_cast<int>(nID)) : nullptr;
-    if (!h) return FALSE;
-    ui::BindWindow(h, this);
-    return TRUE;
-}
-
-BOOL CWnd::DestroyWindow() {
-    if (!::IsWindow(m_hWnd)) return FALSE;
-    return ::DestroyWindow(m_hWnd);
-}
+HWND ui::GetFocus() { return ::GetFocus(); }
+HWND ui::GetActiveWindow() { return ::GetActiveWindow(); }
+void ui::SetActiveWindow(HWND hWnd) { ::SetActiveWindow(hWnd); }
+void ui::InvalidateRect(HWND hWnd, BOOL bErase) { ::InvalidateRect(hWnd, nullptr, bErase); }
+void ui::UpdateWindow(HWND hWnd) { ::UpdateWindow(hWnd); }
+BOOL ui::DestroyWindow(HWND hWnd) { return ::IsWindow(hWnd) && ::DestroyWindow(hWnd); }
 
 int GetClassName(HWND hWnd, LPTSTR lpClassName, int nMaxCount) {
     wchar_t cls[64] = L"";
