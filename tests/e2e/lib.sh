@@ -1,8 +1,8 @@
 # shellcheck shell=bash
-# The start-up of the tests that run on an X display, sourced by them: the
-# display (xvfb-run's or a fresh Xvfb), the tray host trayer, a folder of the
-# test's own, the processes the test started, stopped at its end, and the
-# steps' words. A sourcing script may define report_failure, to show its logs
+# The start-up of the tests that run on an X display, sourced by them (and by
+# scripts/run and scripts/bench for the tray host): the display (xvfb-run's
+# or a fresh Xvfb), the tray host trayer, a folder of the test's own, the
+# processes the test started, stopped at its end, and the steps' words. A sourcing script may define report_failure, to show its logs
 # when a step fails, and clean_up_more, to undo what it did besides starting
 # processes; both run before the test's folder goes.
 
@@ -79,11 +79,14 @@ start_xvfb() {
   wait_for 100 xdpyinfo || fail "Xvfb did not start on :$n"
 }
 
-# The notification area of the XEmbed kind, at the top right.
+# The notification area of the XEmbed kind, at the top right, as wide as its
+# icons; $panel is its window once it shows.
+panel=
 start_trayer() {
   trayer --edge top --align right --widthtype request --height 32 >/dev/null 2>&1 &
   started $!
   wait_for 100 xdotool search --onlyvisible --classname panel || fail "trayer did not come up"
+  panel=$(xdotool search --onlyvisible --classname panel | head -1)
 }
 
 # A picture of the whole screen next to the test's folder, to see a failure.

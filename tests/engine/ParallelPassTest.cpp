@@ -10,7 +10,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -23,6 +22,7 @@
 #include "platform/inet/Inet.h"
 #include "res/Texts.h"
 #include "tests/engine/FakeHost.h"
+#include "tests/engine/PassCases.h"
 #include "tests/file/WorkDir.h"
 #include "tests/support/HttpServer.h"
 #include "tests/support/InetTimeouts.h"
@@ -36,213 +36,21 @@ using testsupport::Response;
 namespace {
 
 const std::string kMarker = "Error Zandowa";
-const std::string kNone = "未更新";
-const std::string kNew = "更新有り";
-const std::string kError = "エラー";
-
-// What waiting for another request may cost before a test gives up on it.
-constexpr auto kPatience = std::chrono::seconds(10);
 
 std::string Page(const std::string& body) {
     return Response("200 OK", "Content-Length: " + std::to_string(body.size()) + "\r\n", body);
 }
 
-// The requests a server received, each as its bytes with the server's port
-// taken out, so that two servers' logs compare.
-std::multiset<std::string> RequestLog(const HttpServer& server) {
-    const std::string port = ":" + std::to_string(server.Port());
-    std::multiset<std::string> log;
-    for (HttpRequest r : server.Requests()) {
-        for (size_t at; (at = r.raw.find(port)) != std::string::npos;) r.raw.replace(at, port.size(), ":PORT");
-        log.insert(r.raw);
-    }
-    return log;
-}
+using passcases::kNone;
+using passcases::kPatience;
+using passcases::Outcome;
+using passcases::PassCase;
+using passcases::RequestLog;
 
-// Makes a server answer its pages last first: page k waits until every page
-// has been asked for and page k + 1 has been answered in full.
-class CReverseTurns {
-public:
-    explicit CReverseTurns(int nPages) : m_nPages(nPages), m_nNext(nPages - 1) {}
-
-    void Answer(int k, int fd, const std::string& bytes) {
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            ++m_nArrived;
-            m_cv.notify_all();
-            m_cv.wait_for(lock, kPatience, [&] { return m_nArrived == m_nPages && m_nNext == k; });
-            // Counted as its turn is taken: once the bytes are out, the pass
-            // may read the order before this thread runs again.
-            m_order.push_back(k);
-        }
-        HttpServer::SendAll(fd, bytes);
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_nNext = k - 1;
-        m_cv.notify_all();
-    }
-    std::vector<int> Order() {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_order;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    const int m_nPages;
-    int m_nArrived = 0;
-    int m_nNext;
-    std::vector<int> m_order;
-};
-
-struct PageSetup {
-    std::string path;
-    const char* body;  // nullptr: the connection is closed without an answer
-};
-
-struct EntrySetup {
-    std::string name;
-    std::string path;
-    const char* baseline;  // nullptr: no baseline file
-};
-
-struct PassCase {
-    const char* name;
-    std::vector<PageSetup> pages;
-    std::vector<EntrySetup> entries;
-    std::vector<int> passes;            // bManual of each pass
-    std::vector<std::string> statuses;  // the rows afterwards, either way
-    bool bReverse = false;              // pages fetched ahead are answered last first
-};
-
-struct Outcome {
-    std::vector<std::string> calls;
-    std::vector<std::string> statuses;
-    std::vector<BOOL> updated;
-    std::map<std::string, std::string> files;
-    std::multiset<std::string> requests;
-    std::vector<int> order;  // of the answers, when they were reversed
-};
-
-class ParallelPassTest : public testfiles::WorkDirTest {
-protected:
-    Outcome Run(const PassCase& c, BOOL bFetchAhead) {
-        for (const auto& name : List()) CFile::Remove(name.c_str());
-        for (const auto& e : c.entries)
-            if (e.baseline) WriteBytes(e.name + ".htc", e.baseline);
-
-        // The turns outlive the server, whose threads may still be inside them.
-        CReverseTurns turns(static_cast<int>(c.pages.size()));
-        HttpServer server;
-        for (size_t k = 0; k < c.pages.size(); ++k) {
-            const std::string bytes = c.pages[k].body ? Page(c.pages[k].body) : "";
-            if (c.bReverse && bFetchAhead)
-                server.SetHandler(c.pages[k].path, [&turns, k, bytes](int fd, const HttpRequest&) {
-                    turns.Answer(static_cast<int>(k), fd, bytes);
-                });
-            else
-                server.SetRaw(c.pages[k].path, bytes);
-        }
-
-        CFakeHost host;
-        host.m_bFetchAhead = bFetchAhead;
-        for (const auto& e : c.entries) host.Add(e.name, server.Url(e.path));
-        for (int bManual : c.passes) host.CheckAll(bManual);
-
-        Outcome o;
-        o.calls = host.m_calls;
-        for (size_t i = 0; i < c.entries.size(); ++i) {
-            o.statuses.push_back(host.m_rows[i].status);
-            o.updated.push_back(host.Entry(static_cast<int>(i))->m_bUpdated);
-        }
-        for (const auto& name : List()) o.files[name] = ReadBytes(name);
-        o.requests = RequestLog(server);
-        o.order = turns.Order();
-        return o;
-    }
-};
-
-// The cases and one more whose list runs over more than two windows of pages
-// ahead, with every kind of outcome spread over it.
-std::vector<PassCase> WithLongList(std::vector<PassCase> cases) {
-    PassCase c{"a list longer than the window", {}, {}, {1, 0}, {}};
-    const int nEntries = 2 * INTERNET_BATCH_WINDOW + 11;
-    for (int k = 0; k < nEntries; ++k) {
-        const std::string name = "e" + std::to_string(k);
-        const std::string path = "/" + name;
-        switch (k % 5) {
-            case 0:  // changed
-                c.pages.push_back({path, "new"});
-                c.entries.push_back({name, path, "old"});
-                c.statuses.push_back(kNew);
-                break;
-            case 1:  // unchanged
-                c.pages.push_back({path, "same"});
-                c.entries.push_back({name, path, "same"});
-                c.statuses.push_back(kNone);
-                break;
-            case 2:  // no answer
-                c.pages.push_back({path, nullptr});
-                c.entries.push_back({name, path, "old"});
-                c.statuses.push_back(kError);
-                break;
-            case 3:  // no baseline yet
-                c.pages.push_back({path, "first"});
-                c.entries.push_back({name, path, nullptr});
-                c.statuses.push_back(kNone);
-                break;
-            case 4:  // the marker's text
-                c.pages.push_back({path, "Error Zandowa"});
-                c.entries.push_back({name, path, "old"});
-                c.statuses.push_back(kError);
-                break;
-        }
-    }
-    cases.push_back(std::move(c));
-    return cases;
-}
+class ParallelPassTest : public passcases::PassTest {};
 
 TEST_F(ParallelPassTest, SameOutcomeAsOneFetchAfterAnother) {
-    const std::vector<PassCase> cases = {
-        {"unchanged, manual then timed",
-         {{"/a", "x"}, {"/b", "y"}},
-         {{"a", "/a", "x"}, {"b", "/b", "y"}},
-         {1, 0},
-         {kNone, kNone}},
-        {"changed", {{"/a", "new"}, {"/b", "y"}}, {{"a", "/a", "old"}, {"b", "/b", "y"}}, {1}, {kNew, kNone}},
-        {"failed fetches: no answer, the marker's text, an empty body",
-         {{"/a", nullptr}, {"/b", "Error Zandowa"}, {"/c", ""}, {"/d", "new"}},
-         {{"a", "/a", "x"}, {"b", "/b", "x"}, {"c", "/c", "x"}, {"d", "/d", "old"}},
-         {0},
-         {kError, kError, kError, kNew}},
-        {"missing baseline",
-         {{"/a", "x"}, {"/b", nullptr}},
-         {{"a", "/a", nullptr}, {"b", "/b", nullptr}},
-         {1, 1},
-         {kNone, kError}},
-        {"names that get no snapshot are not fetched",
-         {{"/a", "x"}, {"/b", "y"}, {"/c", "z"}},
-         {{"pelkin", "/a", nullptr}, {"d/e", "/b", nullptr}, {"c", "/c", "z"}},
-         {1},
-         {kError, kError, kNone}},
-        {"two entries with the same name share their snapshots",
-         {{"/one", "one"}, {"/two", "two"}},
-         {{"a", "/one", "one"}, {"a", "/two", nullptr}},
-         {1, 0},
-         {kNew, kNew}},
-        {"two entries with the same URL each ask for it",
-         {{"/p", "x"}},
-         {{"a", "/p", "x"}, {"b", "/p", "old"}},
-         {1},
-         {kNone, kNew}},
-        {"responses in reverse order",
-         {{"/a", "new"}, {"/b", "x"}, {"/c", "y"}, {"/d", nullptr}, {"/e", "z"}},
-         {{"a", "/a", "old"}, {"b", "/b", "x"}, {"c", "/c", nullptr}, {"d", "/d", "x"}, {"e", "/e", "z"}},
-         {1},
-         {kNew, kNone, kNone, kError, kNone},
-         true},
-    };
-
-    for (const auto& c : WithLongList(cases)) {
+    for (const PassCase& c : passcases::PassCases()) {
         SCOPED_TRACE(c.name);
         const Outcome one = Run(c, FALSE);
         const Outcome ahead = Run(c, TRUE);
@@ -254,7 +62,7 @@ TEST_F(ParallelPassTest, SameOutcomeAsOneFetchAfterAnother) {
         EXPECT_EQ(ahead.files, one.files);
         EXPECT_EQ(ahead.requests, one.requests);
         if (c.bReverse) {
-            std::vector<int> reversed(c.pages.size());
+            std::vector<int> reversed(one.asked.size());
             for (size_t k = 0; k < reversed.size(); ++k) reversed[k] = static_cast<int>(reversed.size() - 1 - k);
             EXPECT_EQ(ahead.order, reversed) << "the pages were not all asked for at once";
         }

@@ -2,63 +2,24 @@
 
 #include <cstdint>
 #include <map>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
+#include "platform/ui/Xpm.h"
+
 namespace {
-
-// A pixel: its colour as 0xRRGGBB, or transparent.
-struct Pixel {
-    bool transparent;
-    uint32_t rgb;
-};
-
-struct Picture {
-    int size = 0;
-    std::vector<Pixel> pixels;  // rows from the top
-};
 
 [[noreturn]] void Fail(const std::string& what) { throw std::runtime_error("XPM image: " + what); }
 
-Picture ReadXpm(const IconImage& image) {
-    std::istringstream header(image.xpm[0]);
-    int width = 0, height = 0, ncolours = 0, cpp = 0;
-    header >> width >> height >> ncolours >> cpp;
-    if (header.fail() || width != image.size || height != image.size || ncolours < 1 || cpp < 1)
+// The image of one size, which the table says it is.
+ui::XpmImage ReadImage(const IconImage& image) {
+    ui::XpmImage picture = ui::ReadXpm(image.xpm);
+    if (picture.width != image.size || picture.height != image.size)
         Fail("header \"" + std::string(image.xpm[0]) + "\" for a " + std::to_string(image.size) + " pixel image");
-
-    std::map<std::string, Pixel> colours;
-    for (int i = 0; i < ncolours; ++i) {
-        std::string line = image.xpm[1 + i];
-        if (line.size() <= static_cast<size_t>(cpp)) Fail("colour line \"" + line + "\"");
-        std::istringstream rest(line.substr(cpp));
-        std::string context, value;
-        while (rest >> context >> value && context != "c") value.clear();
-        Pixel pixel{true, 0};
-        if (value.size() == 7 && value[0] == '#') {
-            size_t end = 0;
-            pixel = {false, static_cast<uint32_t>(std::stoul(value.substr(1), &end, 16))};
-            if (end != 6) Fail("colour \"" + value + "\"");
-        } else if (value != "None") {
-            Fail("colour \"" + value + "\" (only #RRGGBB and None)");
-        }
-        colours[line.substr(0, cpp)] = pixel;
-    }
-
-    Picture picture;
-    picture.size = image.size;
-    for (int y = 0; y < height; ++y) {
-        std::string row = image.xpm[1 + ncolours + y];
-        if (row.size() != static_cast<size_t>(width * cpp)) Fail("row " + std::to_string(y) + " of the wrong length");
-        for (int x = 0; x < width; ++x) {
-            auto it = colours.find(row.substr(x * cpp, cpp));
-            if (it == colours.end()) Fail("row " + std::to_string(y) + " uses an undeclared colour");
-            picture.pixels.push_back(it->second);
-        }
-    }
     return picture;
 }
+
+bool Transparent(uint32_t pixel) { return !(pixel >> 24); }
 
 void Put16(std::string& out, uint32_t v) {
     out += static_cast<char>(v & 0xFF);
@@ -78,17 +39,18 @@ struct Bitmap {
     std::string bytes;  // BITMAPINFOHEADER, palette, colour bits, AND mask
 };
 
-Bitmap IconBitmap(const Picture& picture) {
+Bitmap IconBitmap(const ui::XpmImage& picture) {
     // Transparent pixels are black in the colour bits, so that the mask and
     // the colours together leave the screen as it was.
     std::vector<uint32_t> palette = {0x000000};
     std::map<uint32_t, int> index = {{0x000000, 0}};
-    for (const Pixel& p : picture.pixels) {
-        if (!p.transparent && index.emplace(p.rgb, static_cast<int>(palette.size())).second) palette.push_back(p.rgb);
+    for (uint32_t p : picture.pixels) {
+        const uint32_t rgb = p & 0xFFFFFF;
+        if (!Transparent(p) && index.emplace(rgb, static_cast<int>(palette.size())).second) palette.push_back(rgb);
     }
     if (palette.size() > 256) Fail("more than 256 colours");
     const int bpp = palette.size() <= 16 ? 4 : 8;
-    const int n = picture.size;
+    const int n = picture.width;
 
     Bitmap bitmap{bpp, {}};
     std::string& out = bitmap.bytes;
@@ -114,8 +76,8 @@ Bitmap IconBitmap(const Picture& picture) {
     for (int y = n - 1; y >= 0; --y) {
         std::string row(colourRow, '\0');
         for (int x = 0; x < n; ++x) {
-            const Pixel& p = picture.pixels[y * n + x];
-            int i = p.transparent ? 0 : index[p.rgb];
+            const uint32_t p = picture.pixels[y * n + x];
+            int i = Transparent(p) ? 0 : index[p & 0xFFFFFF];
             if (bpp == 8)
                 row[x] = static_cast<char>(i);
             else
@@ -126,7 +88,7 @@ Bitmap IconBitmap(const Picture& picture) {
     for (int y = n - 1; y >= 0; --y) {
         std::string row(maskRow, '\0');
         for (int x = 0; x < n; ++x) {
-            if (picture.pixels[y * n + x].transparent) row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
+            if (Transparent(picture.pixels[y * n + x])) row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
         }
         out += row;
     }
@@ -141,7 +103,7 @@ std::string IconFileBytes(const IconResource& icon) {
     for (int i = 0; i < icon.count; ++i) {
         if (icon.images[i].size < 1 || icon.images[i].size > 256)
             Fail("size " + std::to_string(icon.images[i].size) + " of icon " + std::to_string(icon.id));
-        bitmaps.push_back(IconBitmap(ReadXpm(icon.images[i])));
+        bitmaps.push_back(IconBitmap(ReadImage(icon.images[i])));
         sizes.push_back(icon.images[i].size);
     }
 

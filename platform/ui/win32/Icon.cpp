@@ -1,46 +1,28 @@
 #include "platform/ui/Icon.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <sstream>
-#include <string>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/ui/Resource.h"
+#include "platform/ui/Xpm.h"
 #include "platform/ui/win32/Win32.h"
 
 namespace {
 
 // The pixels of an XPM image, top row first, as 0xAARRGGBB; empty when the
-// image cannot be read.
+// image cannot be read or is not square.
 std::vector<DWORD> ReadXpm(const char* const* xpm, int& size) {
-    int w = 0, h = 0, colors = 0, cpp = 0;
-    if (!xpm || std::sscanf(xpm[0], "%d %d %d %d", &w, &h, &colors, &cpp) != 4 || w <= 0 || w != h || cpp <= 0)
+    ui::XpmImage image;
+    try {
+        image = ui::ReadXpm(xpm);
+    } catch (const std::runtime_error&) {
         return {};
-    std::map<std::string, DWORD> palette;
-    for (int i = 1; i <= colors; ++i) {
-        std::string line = xpm[i];
-        std::istringstream rest(line.substr(static_cast<size_t>(cpp)));
-        std::string key, value;
-        DWORD argb = 0;
-        while (rest >> key >> value) {
-            if (key != "c") continue;
-            if (value.size() == 7 && value[0] == '#')
-                argb = 0xFF000000U | static_cast<DWORD>(std::strtoul(value.c_str() + 1, nullptr, 16));
-        }
-        palette[line.substr(0, static_cast<size_t>(cpp))] = argb;
     }
-    std::vector<DWORD> pixels;
-    for (int y = 0; y < h; ++y) {
-        std::string row = xpm[1 + colors + y];
-        for (int x = 0; x < w; ++x) {
-            auto it = palette.find(row.substr(static_cast<size_t>(x * cpp), static_cast<size_t>(cpp)));
-            pixels.push_back(it == palette.end() ? 0 : it->second);
-        }
-    }
-    size = w;
-    return pixels;
+    if (image.width != image.height) return {};
+    size = image.width;
+    return std::vector<DWORD>(image.pixels.begin(), image.pixels.end());
 }
 
 // An icon of the image's size: a 32-bit colour picture with its alpha, and
