@@ -80,6 +80,18 @@ void UpdateWindow(HWND hWnd);
 // With its children; not from inside a handler of the window's own input.
 BOOL DestroyWindow(HWND hWnd);
 
+// ---- Controls ----
+
+// The control's own handling of one of its messages, past the layer's
+// routing: the list's LVM_ messages with the layer's LVCOLUMN and LVITEM,
+// texts in code page 932 (a text asked for is cut to cchTextMax bytes with
+// its NUL, never within a character, and its length returned); the edit
+// box's EM_SETSEL, and EM_LIMITTEXT and EM_GETLIMITTEXT counting code page
+// 932 bytes (0x7FFFFFFE for no limit), which typing and pasting keep to.
+LRESULT SendControlMessage(HWND hCtl, UINT message, WPARAM wParam, LPARAM lParam);
+// SB_HORZ: the horizontal scroll position in pixels.
+int GetScrollPos(HWND hWnd, int nBar);
+
 // ---- Dialogs ----
 
 // Makes the dialog's window and its controls from the template, owned by
@@ -147,6 +159,14 @@ void EndModalPopups();
 // Forgets that the session ended: AfxWinMain runs each time in a session of
 // its own.
 void NewSession();
+
+// ---- The tray ----
+
+// The desktop's notification area, as Tray.h describes the real service.
+BOOL NotifyIcon(DWORD dwMessage, const NOTIFYICONDATA& data);
+// Adds the window's icons again as they were last shown: the notification
+// area started again without them.
+void RestoreTrayIcons(HWND hWnd);
 
 // ---- What the shared code keeps of a window ----
 

@@ -200,7 +200,29 @@ int GetSystemMetrics(int nIndex);
 #define LVNI_ALL 0
 #define LVNI_FOCUSED 1
 #define LVNI_SELECTED 2
+// A list's and an edit box's own messages; texts in code page 932.
 #define LVM_GETITEMCOUNT 0x1004
+#define LVM_GETITEM 0x1005
+#define LVM_INSERTITEM 0x1007
+#define LVM_DELETEITEM 0x1008
+#define LVM_DELETEALLITEMS 0x1009
+#define LVM_GETNEXTITEM 0x100C
+#define LVM_GETITEMRECT 0x100E
+#define LVM_SCROLL 0x1014
+#define LVM_GETCOLUMN 0x1019
+#define LVM_INSERTCOLUMN 0x101B
+#define LVM_GETCOLUMNWIDTH 0x101D
+#define LVM_SETCOLUMNWIDTH 0x101E
+#define LVM_GETTOPINDEX 0x1027
+#define LVM_GETCOUNTPERPAGE 0x1028
+#define LVM_SETITEMSTATE 0x102B
+#define LVM_GETITEMSTATE 0x102C
+#define LVM_GETITEMTEXT 0x102D
+#define LVM_SETITEMTEXT 0x102E
+#define LVM_GETSELECTEDCOUNT 0x1032
+#define EM_SETSEL 0x00B1
+#define EM_LIMITTEXT 0x00C5
+#define EM_GETLIMITTEXT 0x00D5
 #define LVIR_BOUNDS 0
 
 #define SB_HORZ 0
@@ -293,6 +315,7 @@ BOOL GetCursorPos(POINT* lpPoint);
 #define VFT_APP 0x00000001
 
 #define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
+#define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
 
 // The same operations on a handle, for code that keeps handles.
 BOOL IsWindow(HWND hWnd);

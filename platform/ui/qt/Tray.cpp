@@ -4,7 +4,6 @@
 #include <QCursor>
 #include <QPointer>
 #include <QSystemTrayIcon>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -18,9 +17,10 @@
 
 namespace {
 
-class CRealTrayService : public ITrayService {
+// The toolkit's tray icons, with their menus where the host shows them.
+class CTrayIcons {
 public:
-    BOOL NotifyIcon(DWORD dwMessage, const NOTIFYICONDATA& data) override {
+    BOOL NotifyIcon(DWORD dwMessage, const NOTIFYICONDATA& data) {
         const Key key{data.hWnd, data.uID};
         auto it = m_icons.find(key);
         switch (dwMessage) {
@@ -78,10 +78,6 @@ private:
         if (data.uFlags & NIF_TIP) {
             QString tip = ToQ(std::string(data.szTip, strnlen(data.szTip, sizeof data.szTip)).c_str());
             icon.tray->setToolTip(tip);
-            // A tip shows only under the pointer; scripts that drive the
-            // program on a display read it here instead.
-            if (qEnvironmentVariableIsSet("ZANDOWA_TRAY_LOG"))
-                std::fprintf(stderr, "tray tip: %s\n", tip.toUtf8().constData());
         }
     }
 
@@ -121,9 +117,9 @@ private:
 
 }  // namespace
 
-ITrayService& ui::SystemTrayService() {
-    static CRealTrayService* service = new CRealTrayService;
-    return *service;
+BOOL ui::NotifyIcon(DWORD dwMessage, const NOTIFYICONDATA& data) {
+    static CTrayIcons* icons = new CTrayIcons;
+    return icons->NotifyIcon(dwMessage, data);
 }
 
 // Any major version from 4 up has the notification area; report 10.0.

@@ -94,161 +94,131 @@ LRESULT CALLBACK LimitedEditProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
     return CallWindowProcW(super, hWnd, message, wParam, lParam);
 }
 
-}  // namespace
-
-void CEdit::LimitText(int nChars) {
-    if (!::IsWindow(m_hWnd)) return;
-    if (!GetPropW(m_hWnd, kEditSuper)) {
-        LONG_PTR super = SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LimitedEditProc));
-        SetPropW(m_hWnd, kEditSuper, reinterpret_cast<HANDLE>(super));
+// A limit in bytes, which the edit box's own limit (in characters) cannot
+// say: the box is given the procedure above.
+LRESULT LimitText(HWND hWnd, size_t nBytes) {
+    if (!GetPropW(hWnd, kEditSuper)) {
+        LONG_PTR super = SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LimitedEditProc));
+        SetPropW(hWnd, kEditSuper, reinterpret_cast<HANDLE>(super));
     }
-    SetPropW(m_hWnd, kByteLimit, reinterpret_cast<HANDLE>(static_cast<uintptr_t>(nChars > 0 ? nChars : 0)));
-    Call(m_hWnd, EM_LIMITTEXT, 0, 0);
+    SetPropW(hWnd, kByteLimit, reinterpret_cast<HANDLE>(static_cast<uintptr_t>(nBytes)));
+    return Call(hWnd, EM_LIMITTEXT, 0, 0);
 }
 
-UINT CEdit::GetLimitText() const {
-    if (!::IsWindow(m_hWnd)) return 0;
-    auto limit = reinterpret_cast<uintptr_t>(GetPropW(m_hWnd, kByteLimit));
-    return limit ? static_cast<UINT>(limit) : 0x7FFFFFFE;
+LRESULT GetLimitText(HWND hWnd) {
+    auto limit = reinterpret_cast<uintptr_t>(GetPropW(hWnd, kByteLimit));
+    return limit ? static_cast<LRESULT>(limit) : 0x7FFFFFFE;
 }
 
-void CEdit::SetSel(int nStartChar, int nEndChar) {
-    if (::IsWindow(m_hWnd)) Call(m_hWnd, EM_SETSEL, static_cast<WPARAM>(nStartChar), nEndChar);
+// The text as the program has it: cut to cchTextMax bytes with the NUL,
+// never within a character.
+int CopyText(const CString& text, LPSTR pszText, int cchTextMax) {
+    if (!pszText || cchTextMax <= 0) return 0;
+    const std::string& bytes = text.Bytes();
+    const size_t nMax = std::min(bytes.size(), static_cast<size_t>(cchTextMax - 1));
+    size_t n = 0;
+    while (n < nMax) {
+        const size_t nChar = cp932::IsLeadByte(static_cast<unsigned char>(bytes[n])) && n + 1 < bytes.size() ? 2 : 1;
+        if (n + nChar > nMax) break;
+        n += nChar;
+    }
+    std::memcpy(pszText, bytes.data(), n);
+    pszText[n] = '\0';
+    return static_cast<int>(n);
 }
 
-// ---- CListCtrl ----
-
-int CListCtrl::InsertColumn(int nCol, const LVCOLUMN* pColumn) {
-    if (!::IsWindow(m_hWnd) || !pColumn) return -1;
-    std::wstring heading = ui::ToWide((pColumn->mask & LVCF_TEXT) && pColumn->pszText ? pColumn->pszText : "");
+LRESULT InsertColumn(HWND hWnd, WPARAM nCol, const LVCOLUMNA& column) {
+    std::wstring heading = ui::ToWide((column.mask & LVCF_TEXT) && column.pszText ? column.pszText : "");
     LVCOLUMNW col = {};
     col.mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH | LVCF_SUBITEM;
-    col.fmt = (pColumn->mask & LVCF_FMT) ? pColumn->fmt : LVCFMT_LEFT;
-    col.cx = (pColumn->mask & LVCF_WIDTH) ? pColumn->cx : 0;
-    col.iSubItem = (pColumn->mask & LVCF_SUBITEM) ? pColumn->iSubItem : nCol;
+    col.fmt = (column.mask & LVCF_FMT) ? column.fmt : LVCFMT_LEFT;
+    col.cx = (column.mask & LVCF_WIDTH) ? column.cx : 0;
+    col.iSubItem = (column.mask & LVCF_SUBITEM) ? column.iSubItem : static_cast<int>(nCol);
     col.pszText = heading.data();
-    return static_cast<int>(Call(m_hWnd, LVM_INSERTCOLUMNW, static_cast<WPARAM>(nCol), reinterpret_cast<LPARAM>(&col)));
+    return Call(hWnd, LVM_INSERTCOLUMNW, nCol, reinterpret_cast<LPARAM>(&col));
 }
 
-int CListCtrl::GetColumnWidth(int nCol) const {
-    return ::IsWindow(m_hWnd) ? static_cast<int>(Call(m_hWnd, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(nCol), 0)) : 0;
-}
-
-BOOL CListCtrl::SetColumnWidth(int nCol, int cx) {
-    return ::IsWindow(m_hWnd) && Call(m_hWnd, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(nCol), MAKELPARAM(cx, 0)) != 0;
-}
-
-BOOL CListCtrl::GetColumn(int nCol, LVCOLUMN* pColumn) const {
-    if (!::IsWindow(m_hWnd) || !pColumn) return FALSE;
+LRESULT GetColumn(HWND hWnd, WPARAM nCol, LVCOLUMNA& column) {
     wchar_t heading[260] = L"";
     LVCOLUMNW col = {};
     col.mask = LVCF_WIDTH | LVCF_TEXT;
     col.pszText = heading;
     col.cchTextMax = 260;
-    if (!Call(m_hWnd, LVM_GETCOLUMNW, static_cast<WPARAM>(nCol), reinterpret_cast<LPARAM>(&col))) return FALSE;
-    if (pColumn->mask & LVCF_WIDTH) pColumn->cx = col.cx;
-    if ((pColumn->mask & LVCF_TEXT) && pColumn->pszText && pColumn->cchTextMax > 0) {
-        CString text = ui::FromWide(heading);
-        size_t n = std::min(static_cast<size_t>(text.GetLength()), static_cast<size_t>(pColumn->cchTextMax - 1));
-        std::memcpy(pColumn->pszText, static_cast<LPCTSTR>(text), n);
-        pColumn->pszText[n] = '\0';
-    }
+    if (!Call(hWnd, LVM_GETCOLUMNW, nCol, reinterpret_cast<LPARAM>(&col))) return FALSE;
+    if (column.mask & LVCF_WIDTH) column.cx = col.cx;
+    if (column.mask & LVCF_TEXT) CopyText(ui::FromWide(heading), column.pszText, column.cchTextMax);
     return TRUE;
 }
 
-int CListCtrl::InsertItem(const LVITEM* pItem) {
-    if (!::IsWindow(m_hWnd) || !pItem || pItem->iSubItem != 0) return -1;
-    std::wstring text = ui::ToWide((pItem->mask & LVIF_TEXT) && pItem->pszText ? pItem->pszText : "");
+LRESULT InsertItem(HWND hWnd, const LVITEMA& it) {
+    std::wstring text = ui::ToWide((it.mask & LVIF_TEXT) && it.pszText ? it.pszText : "");
     LVITEMW item = {};
-    item.mask = LVIF_TEXT | LVIF_PARAM | (pItem->mask & LVIF_STATE);
-    item.iItem = pItem->iItem;
+    item.mask = LVIF_TEXT | LVIF_PARAM | (it.mask & LVIF_STATE);
+    item.iItem = it.iItem;
     item.pszText = text.data();
-    item.lParam = (pItem->mask & LVIF_PARAM) ? pItem->lParam : 0;
-    item.state = pItem->state;
-    item.stateMask = (pItem->mask & LVIF_STATE) ? pItem->stateMask : 0;
-    return static_cast<int>(Call(m_hWnd, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+    item.lParam = (it.mask & LVIF_PARAM) ? it.lParam : 0;
+    item.state = it.state;
+    item.stateMask = (it.mask & LVIF_STATE) ? it.stateMask : 0;
+    return Call(hWnd, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
 }
 
-BOOL CListCtrl::DeleteItem(int nItem) {
-    return ::IsWindow(m_hWnd) && Call(m_hWnd, LVM_DELETEITEM, static_cast<WPARAM>(nItem), 0) != 0;
-}
-
-BOOL CListCtrl::DeleteAllItems() { return ::IsWindow(m_hWnd) && Call(m_hWnd, LVM_DELETEALLITEMS, 0, 0) != 0; }
-
-int CListCtrl::GetItemCount() const {
-    return ::IsWindow(m_hWnd) ? static_cast<int>(Call(m_hWnd, LVM_GETITEMCOUNT, 0, 0)) : 0;
-}
-
-BOOL CListCtrl::SetItemText(int nItem, int nSubItem, LPCTSTR lpszText) {
-    if (!::IsWindow(m_hWnd)) return FALSE;
-    std::wstring text = ui::ToWide(lpszText);
+LRESULT SetItemText(HWND hWnd, WPARAM nItem, const LVITEMA& it) {
+    std::wstring text = ui::ToWide(it.pszText);
     LVITEMW item = {};
-    item.iSubItem = nSubItem;
+    item.iSubItem = it.iSubItem;
     item.pszText = text.data();
-    return Call(m_hWnd, LVM_SETITEMTEXTW, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&item)) != 0;
+    return Call(hWnd, LVM_SETITEMTEXTW, nItem, reinterpret_cast<LPARAM>(&item));
 }
 
-CString CListCtrl::GetItemText(int nItem, int nSubItem) const {
-    if (!::IsWindow(m_hWnd)) return CString();
+LRESULT GetItemText(HWND hWnd, WPARAM nItem, LVITEMA& it) {
     std::wstring text(256, L'\0');
-    for (;;) {
+    for (;; text.resize(text.size() * 2)) {
         LVITEMW item = {};
-        item.iSubItem = nSubItem;
+        item.iSubItem = it.iSubItem;
         item.pszText = text.data();
         item.cchTextMax = static_cast<int>(text.size());
-        int n = static_cast<int>(
-            Call(m_hWnd, LVM_GETITEMTEXTW, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&item)));
-        if (n < static_cast<int>(text.size()) - 1) return ui::FromWide(text.c_str(), n);
-        text.resize(text.size() * 2);
+        int n = static_cast<int>(Call(hWnd, LVM_GETITEMTEXTW, nItem, reinterpret_cast<LPARAM>(&item)));
+        if (n < static_cast<int>(text.size()) - 1)
+            return CopyText(ui::FromWide(text.c_str(), n), it.pszText, it.cchTextMax);
     }
 }
 
-LPARAM CListCtrl::GetItemData(int nItem) const {
-    if (!::IsWindow(m_hWnd)) return 0;
+LRESULT GetItem(HWND hWnd, LVITEMA& it) {
     LVITEMW item = {};
-    item.mask = LVIF_PARAM;
-    item.iItem = nItem;
-    return Call(m_hWnd, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)) ? item.lParam : 0;
+    item.mask = it.mask & LVIF_PARAM;
+    item.iItem = it.iItem;
+    if (!Call(hWnd, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return FALSE;
+    it.lParam = item.lParam;
+    return TRUE;
 }
 
-UINT CListCtrl::GetItemState(int nItem, UINT nMask) const {
-    if (!::IsWindow(m_hWnd)) return 0;
-    return static_cast<UINT>(Call(m_hWnd, LVM_GETITEMSTATE, static_cast<WPARAM>(nItem), nMask));
+}  // namespace
+
+// The program's texts are code page 932: the messages that carry texts go to
+// the control in their wide forms.
+LRESULT ui::SendControlMessage(HWND hCtl, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* pColumn = reinterpret_cast<LVCOLUMNA*>(lParam);
+    auto* pItem = reinterpret_cast<LVITEMA*>(lParam);
+    switch (message) {
+        case EM_LIMITTEXT:
+            return LimitText(hCtl, wParam);
+        case EM_GETLIMITTEXT:
+            return GetLimitText(hCtl);
+        case LVM_INSERTCOLUMNA:
+            return InsertColumn(hCtl, wParam, *pColumn);
+        case LVM_GETCOLUMNA:
+            return GetColumn(hCtl, wParam, *pColumn);
+        case LVM_INSERTITEMA:
+            return InsertItem(hCtl, *pItem);
+        case LVM_SETITEMTEXTA:
+            return SetItemText(hCtl, wParam, *pItem);
+        case LVM_GETITEMTEXTA:
+            return GetItemText(hCtl, wParam, *pItem);
+        case LVM_GETITEMA:
+            return GetItem(hCtl, *pItem);
+        default:
+            return Call(hCtl, message, wParam, lParam);
+    }
 }
 
-BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
-    if (!::IsWindow(m_hWnd)) return FALSE;
-    LVITEMW item = {};
-    item.state = nState;
-    item.stateMask = nMask;
-    return Call(m_hWnd, LVM_SETITEMSTATE, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&item)) != 0;
-}
-
-UINT CListCtrl::GetSelectedCount() const {
-    return ::IsWindow(m_hWnd) ? static_cast<UINT>(Call(m_hWnd, LVM_GETSELECTEDCOUNT, 0, 0)) : 0;
-}
-
-int CListCtrl::GetNextItem(int nItem, int nFlags) const {
-    if (!::IsWindow(m_hWnd)) return -1;
-    return static_cast<int>(Call(m_hWnd, LVM_GETNEXTITEM, static_cast<WPARAM>(nItem), MAKELPARAM(nFlags, 0)));
-}
-
-int CListCtrl::GetScrollPos(int nBar) const {
-    if (!::IsWindow(m_hWnd)) return 0;
-    if (nBar == SB_VERT) return static_cast<int>(Call(m_hWnd, LVM_GETTOPINDEX, 0, 0));
-    return ::GetScrollPos(m_hWnd, SB_HORZ);
-}
-
-BOOL CListCtrl::Scroll(CSize size) {
-    return ::IsWindow(m_hWnd) && Call(m_hWnd, LVM_SCROLL, static_cast<WPARAM>(size.cx), size.cy) != 0;
-}
-
-BOOL CListCtrl::GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const {
-    if (!::IsWindow(m_hWnd) || !lpRect || nCode != LVIR_BOUNDS || nItem < 0 || nItem >= GetItemCount()) return FALSE;
-    lpRect->left = LVIR_BOUNDS;
-    return Call(m_hWnd, LVM_GETITEMRECT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(lpRect)) != 0;
-}
-
-int CListCtrl::GetCountPerPage() const {
-    return ::IsWindow(m_hWnd) ? static_cast<int>(Call(m_hWnd, LVM_GETCOUNTPERPAGE, 0, 0)) : 0;
-}
+int ui::GetScrollPos(HWND hWnd, int nBar) { return ::GetScrollPos(hWnd, nBar); }

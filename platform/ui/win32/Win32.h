@@ -54,8 +54,5 @@ HICON SmallIconOf(HICON hIcon);
 // The message a notification area broadcasts to the top-level windows when
 // it starts (the shell started again): it has none of the icons.
 UINT TaskbarCreatedMessage();
-// Adds the window's icons that the system's tray service showed again, as
-// they were last shown.
-void RestoreTrayIcons(HWND hWnd);
 
 }  // namespace ui
