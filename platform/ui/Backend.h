@@ -89,6 +89,10 @@ BOOL DestroyWindow(HWND hWnd);
 // box's EM_SETSEL, and EM_LIMITTEXT and EM_GETLIMITTEXT counting code page
 // 932 bytes (0x7FFFFFFE for no limit), which typing and pasting keep to.
 LRESULT SendControlMessage(HWND hCtl, UINT message, WPARAM wParam, LPARAM lParam);
+// What the shared code does for the backend: copies as much of the text as
+// cchTextMax bytes hold with the NUL, never half a character; returns the
+// bytes copied.
+int CopyText(const CString& text, LPTSTR pszText, int cchTextMax);
 // SB_HORZ: the horizontal scroll position in pixels.
 int GetScrollPos(HWND hWnd, int nBar);
 

@@ -1,7 +1,10 @@
 #include "platform/ui/Controls.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
+#include "platform/base/CodePage.h"
 #include "platform/ui/Backend.h"
 
 namespace {
@@ -16,6 +19,21 @@ LPARAM Ptr(T* p) {
 }
 
 }  // namespace
+
+int ui::CopyText(const CString& text, LPTSTR pszText, int cchTextMax) {
+    if (!pszText || cchTextMax <= 0) return 0;
+    const std::string& bytes = text.Bytes();
+    const size_t nMax = std::min(bytes.size(), static_cast<size_t>(cchTextMax - 1));
+    size_t n = 0;
+    while (n < nMax) {
+        const size_t nChar = cp932::IsLeadByte(static_cast<unsigned char>(bytes[n])) && n + 1 < bytes.size() ? 2 : 1;
+        if (n + nChar > nMax) break;
+        n += nChar;
+    }
+    std::memcpy(pszText, bytes.data(), n);
+    pszText[n] = '\0';
+    return static_cast<int>(n);
+}
 
 // ---- CEdit ----
 

@@ -16,23 +16,6 @@ namespace {
 ui::ListView* ListOf(HWND hWnd) { return dynamic_cast<ui::ListView*>(WidgetOf(hWnd)); }
 ui::EditBox* EditOf(HWND hWnd) { return dynamic_cast<ui::EditBox*>(WidgetOf(hWnd)); }
 
-// Copies as much of the text as cchTextMax bytes hold with the NUL, never
-// half a character; returns the bytes copied.
-int CopyText(const CString& text, LPTSTR pszText, int cchTextMax) {
-    if (!pszText || cchTextMax <= 0) return 0;
-    const std::string& bytes = text.Bytes();
-    const size_t nMax = std::min(bytes.size(), static_cast<size_t>(cchTextMax - 1));
-    size_t n = 0;
-    while (n < nMax) {
-        const size_t nChar = cp932::IsLeadByte(static_cast<unsigned char>(bytes[n])) && n + 1 < bytes.size() ? 2 : 1;
-        if (n + nChar > nMax) break;
-        n += nChar;
-    }
-    std::memcpy(pszText, bytes.data(), n);
-    pszText[n] = '\0';
-    return static_cast<int>(n);
-}
-
 LRESULT EditMessage(ui::EditBox* e, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case EM_LIMITTEXT:
@@ -72,8 +55,8 @@ LRESULT ListMessage(ui::ListView* v, UINT message, WPARAM wParam, LPARAM lParam)
             if (nItem < 0 || nItem >= v->ColumnCount()) return FALSE;
             if (pColumn->mask & LVCF_WIDTH) pColumn->cx = v->ColumnWidth(nItem);
             if (pColumn->mask & LVCF_TEXT)
-                CopyText(FromQ(v->Header()->model()->headerData(nItem, Qt::Horizontal).toString()), pColumn->pszText,
-                         pColumn->cchTextMax);
+                ui::CopyText(FromQ(v->Header()->model()->headerData(nItem, Qt::Horizontal).toString()),
+                             pColumn->pszText, pColumn->cchTextMax);
             return TRUE;
         }
         case LVM_GETCOLUMNWIDTH:
@@ -96,7 +79,7 @@ LRESULT ListMessage(ui::ListView* v, UINT message, WPARAM wParam, LPARAM lParam)
         case LVM_SETITEMTEXT:
             return v->SetText(nItem, pItem->iSubItem, CString(pItem->pszText));
         case LVM_GETITEMTEXT:
-            return CopyText(v->Text(nItem, pItem->iSubItem), pItem->pszText, pItem->cchTextMax);
+            return ui::CopyText(v->Text(nItem, pItem->iSubItem), pItem->pszText, pItem->cchTextMax);
         case LVM_GETITEM:
             if (pItem->iItem < 0 || pItem->iItem >= v->Count()) return FALSE;
             if (pItem->mask & LVIF_PARAM) pItem->lParam = v->Param(pItem->iItem);

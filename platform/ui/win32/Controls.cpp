@@ -110,23 +110,6 @@ LRESULT GetLimitText(HWND hWnd) {
     return limit ? static_cast<LRESULT>(limit) : 0x7FFFFFFE;
 }
 
-// The text as the program has it: cut to cchTextMax bytes with the NUL,
-// never within a character.
-int CopyText(const CString& text, LPSTR pszText, int cchTextMax) {
-    if (!pszText || cchTextMax <= 0) return 0;
-    const std::string& bytes = text.Bytes();
-    const size_t nMax = std::min(bytes.size(), static_cast<size_t>(cchTextMax - 1));
-    size_t n = 0;
-    while (n < nMax) {
-        const size_t nChar = cp932::IsLeadByte(static_cast<unsigned char>(bytes[n])) && n + 1 < bytes.size() ? 2 : 1;
-        if (n + nChar > nMax) break;
-        n += nChar;
-    }
-    std::memcpy(pszText, bytes.data(), n);
-    pszText[n] = '\0';
-    return static_cast<int>(n);
-}
-
 LRESULT InsertColumn(HWND hWnd, WPARAM nCol, const LVCOLUMNA& column) {
     std::wstring heading = ui::ToWide((column.mask & LVCF_TEXT) && column.pszText ? column.pszText : "");
     LVCOLUMNW col = {};
@@ -146,7 +129,7 @@ LRESULT GetColumn(HWND hWnd, WPARAM nCol, LVCOLUMNA& column) {
     col.cchTextMax = 260;
     if (!Call(hWnd, LVM_GETCOLUMNW, nCol, reinterpret_cast<LPARAM>(&col))) return FALSE;
     if (column.mask & LVCF_WIDTH) column.cx = col.cx;
-    if (column.mask & LVCF_TEXT) CopyText(ui::FromWide(heading), column.pszText, column.cchTextMax);
+    if (column.mask & LVCF_TEXT) ui::CopyText(ui::FromWide(heading), column.pszText, column.cchTextMax);
     return TRUE;
 }
 
@@ -179,7 +162,7 @@ LRESULT GetItemText(HWND hWnd, WPARAM nItem, LVITEMA& it) {
         item.cchTextMax = static_cast<int>(text.size());
         int n = static_cast<int>(Call(hWnd, LVM_GETITEMTEXTW, nItem, reinterpret_cast<LPARAM>(&item)));
         if (n < static_cast<int>(text.size()) - 1)
-            return CopyText(ui::FromWide(text.c_str(), n), it.pszText, it.cchTextMax);
+            return ui::CopyText(ui::FromWide(text.c_str(), n), it.pszText, it.cchTextMax);
     }
 }
 
