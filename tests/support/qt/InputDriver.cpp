@@ -48,6 +48,8 @@ Qt::Key QtKey(UINT nVirtKey) {
     switch (nVirtKey) {
         case VK_BACK:
             return Qt::Key_Backspace;
+        case 0x09:  // VK_TAB
+            return Qt::Key_Tab;
         case VK_RETURN:
             return Qt::Key_Return;
         case VK_ESCAPE:

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QWidget>
 
 #include "platform/ui/App.h"
@@ -22,6 +23,15 @@ bool IsMessageBoxOpen() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<QMessageBox*>(w) && w->isVisible()) return true;
     return false;
+}
+
+RECT WorkArea() {
+    QRect r = QGuiApplication::primaryScreen()->availableGeometry();
+    return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+void MoveWindowTo(CWnd& wnd, int x, int y) {
+    if (QWidget* w = WidgetOf(wnd.m_hWnd)) w->move(x, y);
 }
 
 }  // namespace testkit

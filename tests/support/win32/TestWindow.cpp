@@ -60,4 +60,14 @@ bool IsMessageBoxOpen() {
     return bFound;
 }
 
+RECT WorkArea() {
+    RECT rc = {};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &rc, 0);
+    return rc;
+}
+
+void MoveWindowTo(CWnd& wnd, int x, int y) {
+    ::SetWindowPos(wnd.m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace testkit
