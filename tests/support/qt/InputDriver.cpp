@@ -56,6 +56,8 @@ Qt::Key QtKey(UINT nVirtKey) {
             return Qt::Key_Escape;
         case VK_SPACE:
             return Qt::Key_Space;
+        case 0x23:  // VK_END
+            return Qt::Key_End;
         case VK_UP:
             return Qt::Key_Up;
         case VK_DOWN:
