@@ -22,6 +22,9 @@ HWND CreateTestWindow(CWnd& wnd, CWnd* pParent = nullptr, int nID = 0);
 void EndSessionAsTheDesktopDoes(CWnd& main);
 // Whether a message box of the system's is open now.
 bool IsMessageBoxOpen();
+// Presses OK, the one button of the layer's message boxes, in the box of the
+// system's that is open now, as the user does; false when none is.
+bool AnswerMessageBox();
 
 // The part of the screen that windows may take: the desktop's panels left
 // out.

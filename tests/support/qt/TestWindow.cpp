@@ -1,5 +1,6 @@
 #include "tests/support/TestWindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -19,10 +20,23 @@ HWND CreateTestWindow(CWnd& wnd, CWnd* pParent, int nID) {
 // both come to this.
 void EndSessionAsTheDesktopDoes(CWnd&) { AfxEndSession(); }
 
-bool IsMessageBoxOpen() {
+namespace {
+
+QMessageBox* OpenMessageBox() {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QMessageBox*>(w) && w->isVisible()) return true;
-    return false;
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+    return nullptr;
+}
+
+}  // namespace
+
+bool IsMessageBoxOpen() { return OpenMessageBox() != nullptr; }
+
+bool AnswerMessageBox() {
+    QMessageBox* box = OpenMessageBox();
+    if (!box || box->buttons().isEmpty()) return false;
+    box->buttons().first()->click();
+    return true;
 }
 
 RECT WorkArea() {
