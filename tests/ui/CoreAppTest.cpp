@@ -1,8 +1,14 @@
 // The application object and the windows' own operations: the string
-// table, icons, showing, minimising and enabling windows.
+// table, icons, showing, minimising and enabling windows, and help through
+// F1 and the command routing.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/ui/App.h"
+#include "tests/support/InputDriver.h"
+#include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestWindow.h"
 #include "tests/support/Texts.h"
 #include "tests/ui/TestResources.h"
@@ -63,6 +69,63 @@ TEST(CoreWindow, ShowHideMinimiseRestore) {
     EXPECT_FALSE(wnd.IsWindowEnabled());
     EXPECT_TRUE(wnd.EnableWindow(TRUE)) << "it was disabled";
     EXPECT_TRUE(wnd.IsWindowEnabled());
+}
+
+class CHelpApp : public CWinApp {
+    DECLARE_MESSAGE_MAP()
+};
+
+// clang-format off
+BEGIN_MESSAGE_MAP(CHelpApp, CWinApp)
+    ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
+END_MESSAGE_MAP()
+// clang-format on
+
+class COwnHelpWnd : public CWnd {
+public:
+    std::vector<std::string> m_log;
+    void OnOwnHelp() { m_log.push_back("own help"); }
+    DECLARE_MESSAGE_MAP()
+};
+
+// clang-format off
+BEGIN_MESSAGE_MAP(COwnHelpWnd, CWnd)
+    ON_COMMAND(ID_HELP, &COwnHelpWnd::OnOwnHelp)
+END_MESSAGE_MAP()
+// clang-format on
+
+TEST(CoreHelp, F1ReachesTheApplicationsHelpWhichSaysItFailed) {
+    CScriptedPresenter presenter;
+    CHelpApp app;
+    Window<CPlainWnd> main;
+    app.m_pMainWnd = &main.wnd();
+    Window<CPlainWnd> control(&main.wnd(), 1004);
+
+    PressKey(control.wnd(), VK_F1);
+    ASSERT_EQ(presenter.m_boxes.size(), 1U);
+    EXPECT_EQ(presenter.m_boxes[0].text, Cp("ﾍﾙﾌﾟの起動に失敗しました。"));
+    EXPECT_EQ(presenter.m_boxes[0].nType, MB_ICONEXCLAMATION | MB_OK);
+    EXPECT_EQ(presenter.m_boxes[0].caption, "test_ui");
+    EXPECT_EQ(presenter.m_boxes[0].pOwner, &main.wnd());
+
+    // A window over the main window passes it on through its owner.
+    CDialog over(IDD_TEST_EDITS, &main.wnd());
+    {
+        OpenDialog open(over);
+        ASSERT_TRUE(open.Created());
+        PressKey(*over.GetDlgItem(IDC_TEST_EDIT), VK_F1);
+        EXPECT_EQ(presenter.m_boxes.size(), 2U);
+    }
+
+    // A window that handles help itself keeps it.
+    Window<COwnHelpWnd> own;
+    PressKey(own.wnd(), VK_F1);
+    EXPECT_EQ(own.wnd().m_log, std::vector<std::string>{"own help"});
+    EXPECT_EQ(presenter.m_boxes.size(), 2U);
+
+    // Control ids are not routed to the application.
+    EXPECT_EQ(main.wnd().SendMessage(WM_COMMAND, IDOK, 0), 0);
+    EXPECT_EQ(presenter.m_boxes.size(), 2U);
 }
 
 }  // namespace

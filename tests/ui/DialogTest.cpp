@@ -1,6 +1,8 @@
 // Dialogs built from the templates, as every backend shows them through the
-// framework's API: a template that does not exist, the controls in template
-// order with their classes, their places, the tab order and the focus.
+// framework's API: a template that does not exist, each template's caption,
+// its controls in template order with their ids, classes and texts, its tab
+// order and default button; the controls' places, the tab order as controls
+// are hidden and disabled, and the focus.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +11,7 @@
 #include "platform/ui/Dialog.h"
 #include "tests/support/InputDriver.h"
 #include "tests/support/TestWindow.h"
+#include "tests/support/Texts.h"
 #include "tests/ui/TestResources.h"
 
 using namespace testkit;
@@ -28,19 +31,94 @@ std::string ClassOf(HWND hWnd) {
     return name;
 }
 
-TEST(DialogWindows, ControlsInTemplateOrderWithTheirClasses) {
+// The controls that Tab (or Shift+Tab) goes through, once round.
+std::vector<int> TabOrder(const CDialog& dlg, BOOL bPrevious) {
+    std::vector<int> ids;
+    CWnd* first = dlg.GetNextDlgTabItem(nullptr, bPrevious);
+    for (CWnd* p = first; p && ids.size() < 10; p = dlg.GetNextDlgTabItem(p, bPrevious)) {
+        ids.push_back(p->GetDlgCtrlID());
+        if (dlg.GetNextDlgTabItem(p, bPrevious) == first) break;
+    }
+    return ids;
+}
+
+struct Control {
+    int id;
+    const char* cls;
+    const char* text;  // UTF-8; null: not checked
+};
+
+struct Expected {
+    UINT id;
+    const char* caption;  // UTF-8
+    std::vector<Control> controls;
+    std::vector<int> tabOrder;
+    int defaultId;
+};
+
+const Expected kDialogs[] = {
+    {IDD_TEST_LIST,
+     "一覧",
+     {{IDC_TEST_BUTTON, "Button", "押す"}, {IDOK, "Button", "終わり"}, {IDC_TEST_LIST, "SysListView32", "List1"}},
+     {IDC_TEST_BUTTON, IDOK, IDC_TEST_LIST},
+     IDOK},
+    {IDD_TEST_EDITS,
+     "入力",
+     {{IDC_TEST_EDIT, "Edit", ""},
+      {IDC_TEST_EDIT2, "Edit", ""},
+      {IDOK, "Button", "登録"},
+      {IDCANCEL, "Button", "取り消し"},
+      {IDC_STATIC, "Static", "下の欄"},
+      {IDC_STATIC, "Static", "上の欄"}},
+     {IDC_TEST_EDIT, IDC_TEST_EDIT2, IDOK, IDCANCEL},
+     IDOK},
+    {IDD_TEST_SPIN,
+     "数値",
+     {{IDC_TEST_NUMBER, "Edit", ""},
+      {IDC_TEST_SPIN, "msctls_updown32", "Spin1"},
+      {IDOK, "Button", "OK"},
+      {IDCANCEL, "Button", "ｷｬﾝｾﾙ"},
+      {IDC_STATIC, "Static", "秒数"}},
+     {IDC_TEST_NUMBER, IDOK, IDCANCEL},
+     IDOK},
+    {IDD_TEST_ICON,
+     "ｱｲｺﾝ",
+     {{IDC_STATIC, "Static", nullptr},
+      {IDC_STATIC, "Static", "A & B"},
+      {IDC_STATIC, "Static", "ﾃｽﾄの窓"},
+      {IDOK, "Button", "OK"}},
+     {IDOK},
+     IDOK},
+};
+
+TEST(DialogWindows, ControlsInTemplateOrderWithTheirIdsClassesAndTexts) {
+    for (const Expected& e : kDialogs) {
+        SCOPED_TRACE(testing::Message() << "dialog " << e.id);
+        CDialog dlg(e.id);
+        OpenDialog open(dlg);
+        ASSERT_TRUE(open.Created());
+        EXPECT_EQ(TextOf(&dlg), e.caption);
+        size_t i = 0;
+        for (CWnd* p = dlg.GetWindow(GW_CHILD); p && i < 10; p = p->GetWindow(GW_HWNDNEXT), ++i) {
+            SCOPED_TRACE(testing::Message() << "control " << i + 1);
+            ASSERT_LT(i, e.controls.size());
+            const Control& c = e.controls[i];
+            EXPECT_EQ(p->GetDlgCtrlID(), c.id);
+            EXPECT_EQ(ClassOf(p->m_hWnd), c.cls);
+            if (c.text) {
+                EXPECT_EQ(TextOf(p), c.text);
+            }
+        }
+        EXPECT_EQ(i, e.controls.size());
+        EXPECT_EQ(TabOrder(dlg, FALSE), e.tabOrder);
+        EXPECT_EQ(LOWORD(dlg.GetDefID()), e.defaultId);
+    }
+}
+
+TEST(DialogWindows, ATopLevelWindowHasNoSiblingAndAClassNameIsCutToTheBuffer) {
     CDialog dlg(IDD_TEST_SPIN);
     OpenDialog open(dlg);
     ASSERT_TRUE(open.Created());
-    std::vector<std::pair<int, std::string>> controls;
-    for (CWnd* p = dlg.GetWindow(GW_CHILD); p && controls.size() < 10; p = p->GetWindow(GW_HWNDNEXT))
-        controls.push_back({p->GetDlgCtrlID(), ClassOf(p->m_hWnd)});
-    const std::vector<std::pair<int, std::string>> expected = {{IDC_TEST_NUMBER, "Edit"},
-                                                               {IDC_TEST_SPIN, "msctls_updown32"},
-                                                               {IDOK, "Button"},
-                                                               {IDCANCEL, "Button"},
-                                                               {IDC_STATIC, "Static"}};
-    EXPECT_EQ(controls, expected);
     EXPECT_EQ(dlg.GetWindow(GW_HWNDNEXT), nullptr) << "a top-level window has no sibling here";
     EXPECT_EQ(dlg.GetDlgItem(IDOK)->GetWindow(GW_CHILD), nullptr);
 
@@ -77,15 +155,7 @@ TEST(DialogWindows, TabGoesRoundTheVisibleEnabledTabStops) {
     CDialog dlg(IDD_TEST_EDITS);
     OpenDialog open(dlg);
     ASSERT_TRUE(open.Created());
-    auto order = [&](BOOL bPrevious) {
-        std::vector<int> ids;
-        CWnd* first = dlg.GetNextDlgTabItem(nullptr, bPrevious);
-        for (CWnd* p = first; p && ids.size() < 10; p = dlg.GetNextDlgTabItem(p, bPrevious)) {
-            ids.push_back(p->GetDlgCtrlID());
-            if (dlg.GetNextDlgTabItem(p, bPrevious) == first) break;
-        }
-        return ids;
-    };
+    auto order = [&](BOOL bPrevious) { return TabOrder(dlg, bPrevious); };
     EXPECT_EQ(order(FALSE), (std::vector<int>{IDC_TEST_EDIT, IDC_TEST_EDIT2, IDOK, IDCANCEL}));
     EXPECT_EQ(order(TRUE), (std::vector<int>{IDCANCEL, IDOK, IDC_TEST_EDIT2, IDC_TEST_EDIT}));
 

@@ -1,47 +1,127 @@
 // The report list as every backend shows it through the framework's API: its
-// columns, the rectangles of its rows, scrolling and the rows it shows.
+// columns, rows, selection and focus, the rectangles of its rows, scrolling
+// and the rows it shows, and what clicks and keys make of it.
 #include <gtest/gtest.h>
 
-#include "platform/ui/Controls.h"
-#include "platform/ui/Dialog.h"
-#include "tests/support/TestWindow.h"
-#include "tests/ui/TestResources.h"
+#include <vector>
+
+#include "tests/support/InputDriver.h"
+#include "tests/ui/ListCtrlFixture.h"
 
 using namespace testkit;
 
 namespace {
 
-class CListDlg : public CDialog {
-public:
-    CListDlg() : CDialog(IDD_TEST_LIST) {}
-    CListCtrl m_list;
+class ListCtrl : public ListCtrlFixture {};
 
-protected:
-    void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, IDC_TEST_LIST, m_list); }
-};
+TEST_F(ListCtrl, TheInsertedRowIsSelectedAndFocusedAndNoOtherIs) {
+    AddRow("a", 7);
+    AddRow("b");
+    AddRow("c");
+    EXPECT_EQ(m_list.GetItemCount(), 3);
+    EXPECT_EQ(m_list.SendMessage(LVM_GETITEMCOUNT), 3);
+    EXPECT_EQ(State(0), 0u);
+    EXPECT_EQ(State(1), 0u);
+    EXPECT_EQ(State(2), static_cast<UINT>(LVIS_SELECTED | LVIS_FOCUSED));
+    EXPECT_EQ(m_list.GetSelectedCount(), 1u);
+    EXPECT_EQ(m_list.GetNextItem(-1, LVNI_SELECTED), 2);
+    EXPECT_EQ(m_list.GetNextItem(2, LVNI_SELECTED), -1);
+    EXPECT_EQ(m_list.GetNextItem(-1, LVNI_ALL), 0);
+    EXPECT_EQ(m_list.GetNextItem(1, LVNI_ALL), 2);
+    EXPECT_EQ(m_list.GetItemData(0), 7);
+    EXPECT_EQ(m_list.GetItemText(1, 0), CString("b"));
+    EXPECT_EQ(m_list.GetItemText(1, 1), CString("http://127.0.0.1/"));
+    EXPECT_EQ(m_list.GetItemText(5, 0), CString(""));
 
-class ListCtrl : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_open.Created());
-        ASSERT_NE(m_list.m_hWnd, nullptr);
-        m_list.InsertColumn(0, "\x96\xbc\x91\x4f", LVCFMT_LEFT, 64);  // "名前" in code page 932
-        m_list.InsertColumn(1, "url", LVCFMT_LEFT, 256);
-        m_list.InsertColumn(2, "status", LVCFMT_LEFT, 64);
-    }
-    void AddRows(int n) {
-        for (int i = 0; i < n; ++i) ASSERT_EQ(m_list.InsertItem(m_list.GetItemCount(), "row"), i);
-    }
-    CRect Row(int nItem) {
-        CRect rc;
-        EXPECT_TRUE(m_list.GetItemRect(nItem, rc, LVIR_BOUNDS)) << nItem;
-        return rc;
-    }
+    // A row inserted in front takes the selection; the others move down.
+    LVITEM item = {};
+    item.mask = LVIF_TEXT | LVIF_STATE;
+    item.iItem = 0;
+    item.pszText = const_cast<LPTSTR>("front");
+    item.state = item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    EXPECT_EQ(m_list.InsertItem(&item), 0);
+    EXPECT_EQ(m_list.GetItemText(3, 0), CString("c"));
+    EXPECT_EQ(State(3), 0u);
+    EXPECT_EQ(State(0), static_cast<UINT>(LVIS_SELECTED | LVIS_FOCUSED));
 
-    CListDlg m_dlg;
-    OpenDialog m_open{m_dlg};
-    CListCtrl& m_list = m_dlg.m_list;
-};
+    // Without states the selection and focus stay on their rows.
+    EXPECT_EQ(m_list.InsertItem(0, "plain"), 0);
+    EXPECT_EQ(State(1), static_cast<UINT>(LVIS_SELECTED | LVIS_FOCUSED));
+    EXPECT_EQ(m_list.GetSelectedCount(), 1u);
+}
+
+TEST_F(ListCtrl, DeleteItemMovesTheRowsBelowUp) {
+    AddRow("a");
+    AddRow("b");
+    AddRow("c");
+    m_list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(m_list.GetSelectedCount(), 1u) << "single selection";
+    EXPECT_TRUE(m_list.DeleteItem(1));
+    EXPECT_EQ(m_list.GetItemCount(), 2);
+    EXPECT_EQ(m_list.GetItemText(1, 0), CString("c"));
+    EXPECT_EQ(m_list.GetNextItem(-1, LVNI_SELECTED), 0);
+    EXPECT_TRUE(m_list.DeleteItem(0));
+    EXPECT_EQ(m_list.GetSelectedCount(), 0u);
+    EXPECT_EQ(m_list.GetNextItem(-1, LVNI_SELECTED), -1);
+    EXPECT_FALSE(m_list.DeleteItem(5));
+    EXPECT_EQ(m_list.GetItemCount(), 1);
+}
+
+TEST_F(ListCtrl, ClicksSelectAndDoubleClicksTellTheRowOrMinusOne) {
+    AddRow("a");
+    AddRow("b");
+    AddRow("c");
+    m_list.m_notes.clear();
+    Click(m_list, RowPoint(1));
+    EXPECT_EQ(State(1), static_cast<UINT>(LVIS_SELECTED | LVIS_FOCUSED));
+    EXPECT_EQ(State(2), 0u);
+    ASSERT_EQ(m_list.m_notes.size(), 1u);
+    EXPECT_EQ(m_list.m_notes[0].code, static_cast<UINT>(NM_CLICK));
+    EXPECT_EQ(m_list.m_notes[0].item, 1);
+
+    struct Case {
+        POINT at;
+        int item;
+    } cases[] = {
+        {RowPoint(0), 0},
+        {RowPoint(2), 2},
+        {RowPoint(5), -1},                // below the last row
+        {POINT{300, RowPoint(1).y}, -1},  // right of the last column
+    };
+    m_list.SetColumnWidth(1, 100);
+    CRect client;
+    m_list.GetClientRect(client);
+    ASSERT_GT(client.Width(), 300);
+    for (const Case& c : cases) {
+        m_list.m_notes.clear();
+        DoubleClick(m_list, c.at);
+        std::vector<int> dbl;
+        for (const auto& n : m_list.m_notes)
+            if (n.code == static_cast<UINT>(NM_DBLCLK)) dbl.push_back(n.item);
+        EXPECT_EQ(dbl, std::vector<int>{c.item}) << c.at.x << "," << c.at.y;
+    }
+}
+
+TEST_F(ListCtrl, KeysGoToTheParentAsLvnKeydownBeforeTheListMoves) {
+    AddRow("a");
+    AddRow("b");
+    Activate(m_dlg);
+    m_list.SetFocus();
+    m_list.m_notes.clear();
+    PressKey(m_list, VK_DELETE);
+    PressKey(m_list, VK_UP);
+    PressKey(m_list, VK_DOWN);
+    ASSERT_EQ(m_list.m_notes.size(), 3u);
+    EXPECT_EQ(m_list.m_notes[0].code, static_cast<UINT>(LVN_KEYDOWN));
+    EXPECT_EQ(m_list.m_notes[0].key, VK_DELETE);
+    EXPECT_EQ(m_list.m_notes[1].key, VK_UP);
+    EXPECT_EQ(m_list.m_notes[2].key, VK_DOWN);
+    EXPECT_EQ(m_list.GetItemCount(), 2) << "the list itself deletes nothing";
+    EXPECT_EQ(State(1), static_cast<UINT>(LVIS_SELECTED | LVIS_FOCUSED));
+    PressKey(m_list, VK_UP);
+    EXPECT_EQ(State(0), static_cast<UINT>(LVIS_SELECTED | LVIS_FOCUSED));
+    EXPECT_EQ(m_list.GetSelectedCount(), 1u);
+}
 
 TEST_F(ListCtrl, ColumnsGiveTheirHeadingsAndWidths) {
     struct Case {

@@ -48,12 +48,16 @@ Qt::Key QtKey(UINT nVirtKey) {
     switch (nVirtKey) {
         case VK_BACK:
             return Qt::Key_Backspace;
+        case 0x09:  // VK_TAB
+            return Qt::Key_Tab;
         case VK_RETURN:
             return Qt::Key_Return;
         case VK_ESCAPE:
             return Qt::Key_Escape;
         case VK_SPACE:
             return Qt::Key_Space;
+        case 0x23:  // VK_END
+            return Qt::Key_End;
         case VK_UP:
             return Qt::Key_Up;
         case VK_DOWN:

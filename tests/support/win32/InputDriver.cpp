@@ -74,6 +74,10 @@ private:
     BYTE m_saved[256];
 };
 
+// The message that the system's keyboard input posts after F1's key-down
+// (winuser.h leaves it out).
+const UINT kWmKeyF1 = 0x004D;
+
 // The window that keys typed into wnd reach: its focus when it has one
 // inside, else the window itself.
 HWND KeyTarget(HWND hWnd) {
@@ -106,6 +110,9 @@ void PressKey(CWnd& wnd, UINT nVirtKey, unsigned modifiers) {
     LPARAM lDown = 1 | (bAlt ? (1 << 29) : 0);
     LPARAM lUp = lDown | (1U << 30) | (1U << 31);
     ::PostMessageW(target, bAlt ? WM_SYSKEYDOWN : WM_KEYDOWN, nVirtKey, lDown);
+    // The system's keyboard input follows F1 with WM_KEYF1, which the
+    // default procedure turns into WM_HELP; a posted key does not.
+    if (nVirtKey == VK_F1 && modifiers == kNoModifier) ::PostMessageW(target, kWmKeyF1, 0, 0);
     Pump();
     ::PostMessageW(target, bAlt ? WM_SYSKEYUP : WM_KEYUP, nVirtKey, lUp);
     Pump();

@@ -30,10 +30,17 @@ BOOL CALLBACK FindMessageBox(HWND h, LPARAM lParam) {
     wchar_t cls[16] = L"";
     GetClassNameW(h, cls, 16);
     if (std::wstring(cls) == L"#32770" && IsWindowVisible(h) && !ui::IsLayerDialog(h)) {
-        *reinterpret_cast<bool*>(lParam) = true;
+        *reinterpret_cast<HWND*>(lParam) = h;
         return FALSE;
     }
     return TRUE;
+}
+
+// A message box of the system's that is open in this thread, or null.
+HWND OpenMessageBox() {
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), &FindMessageBox, reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 }  // namespace
@@ -54,10 +61,21 @@ void EndSessionAsTheDesktopDoes(CWnd& main) {
     ::SendMessageW(main.m_hWnd, WM_ENDSESSION, TRUE, 0);
 }
 
-bool IsMessageBoxOpen() {
-    bool bFound = false;
-    EnumThreadWindows(GetCurrentThreadId(), &FindMessageBox, reinterpret_cast<LPARAM>(&bFound));
-    return bFound;
+bool IsMessageBoxOpen() { return OpenMessageBox() != nullptr; }
+
+bool AnswerMessageBox() {
+    HWND box = OpenMessageBox();
+    return box && ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+RECT WorkArea() {
+    RECT rc = {};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &rc, 0);
+    return rc;
+}
+
+void MoveWindowTo(CWnd& wnd, int x, int y) {
+    ::SetWindowPos(wnd.m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace testkit

@@ -1,10 +1,10 @@
 // The application object and the windows' own operations as the Qt backend
-// carries them out: help through F1 and the command routing, the images of
-// icons, handles of widgets and their lifetime, and the end of the session.
+// carries them out: the images of icons, handles of widgets and their
+// lifetime, and the end of the session on the desktop's signals. Help
+// through F1 is tested with every backend (tests/ui/CoreAppTest.cpp).
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
-#include <QTest>
 #include <QTimer>
 #include <csignal>
 #include <functional>
@@ -12,72 +12,21 @@
 #include <vector>
 
 #include "platform/ui/App.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/qt/Icon.h"
-#include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestWindow.h"
 #include "tests/support/Texts.h"
 #include "tests/ui/TestResources.h"
 #include "tests/ui/qt/QtTestUtil.h"
 
 using testkit::Cp;
-using testkit::CScriptedPresenter;
 using testkit::Window;
 
 namespace {
 
 std::vector<std::string> g_log;
 
-class CHelpApp : public CWinApp {
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CHelpApp, CWinApp)
-ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
-END_MESSAGE_MAP()
-
 class CPlainWnd : public CWnd {};
-
-class COwnHelpWnd : public CWnd {
-public:
-    void OnOwnHelp() { g_log.push_back("own help"); }
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(COwnHelpWnd, CWnd)
-ON_COMMAND(ID_HELP, &COwnHelpWnd::OnOwnHelp)
-END_MESSAGE_MAP()
-
-TEST(CoreHelp, F1ReachesTheApplicationsHelpWhichSaysItFailed) {
-    CScriptedPresenter presenter;
-    CHelpApp app;
-    Window<CPlainWnd> main;
-    app.m_pMainWnd = &main.wnd();
-    auto* edit = new QLineEdit(Widget(main.wnd()));
-
-    QTest::keyClick(edit, Qt::Key_F1);
-    ASSERT_EQ(presenter.m_boxes.size(), 1U);
-    EXPECT_EQ(presenter.m_boxes[0].text, Cp("ﾍﾙﾌﾟの起動に失敗しました。"));
-    EXPECT_EQ(presenter.m_boxes[0].nType, MB_ICONEXCLAMATION | MB_OK);
-    EXPECT_EQ(presenter.m_boxes[0].caption, "test_ui_qt");
-    EXPECT_EQ(presenter.m_boxes[0].pOwner, &main.wnd());
-
-    // A window over the main window passes it on through its owner.
-    Window<CPlainWnd> over;
-    HandleOf(Widget(over.wnd()))->owner = main.wnd().m_hWnd;
-    QTest::keyClick(Widget(over.wnd()), Qt::Key_F1);
-    EXPECT_EQ(presenter.m_boxes.size(), 2U);
-
-    // A window that handles help itself keeps it.
-    g_log.clear();
-    Window<COwnHelpWnd> own;
-    QTest::keyClick(Widget(own.wnd()), Qt::Key_F1);
-    EXPECT_EQ(g_log, std::vector<std::string>{"own help"});
-    EXPECT_EQ(presenter.m_boxes.size(), 2U);
-
-    // Control ids are not routed to the application.
-    EXPECT_EQ(main.wnd().SendMessage(WM_COMMAND, IDOK, 0), 0);
-    EXPECT_EQ(presenter.m_boxes.size(), 2U);
-}
 
 TEST(CoreIcons, EachSizeHasItsImage) {
     HICON hApp = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_TEST_TWO_SIZES));

@@ -1,6 +1,7 @@
-// The real presenter's message box on the offscreen platform: its texts,
-// icon and single OK button, its owner disabled while it is open, and timer
-// ticks delivered while its loop runs.
+// The real presenter's message box on the Qt backend: its texts, icon and
+// single OK button, read from inside its loop by a timer tick. The owner
+// disabled meanwhile and the ticks are tested with every backend
+// (tests/ui/CoreModalTest.cpp).
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -30,14 +31,12 @@ public:
             m_text = box->text();
             m_icon = box->icon();
             m_buttons = box->buttons().size();
-            m_bOwnerEnabled = IsWindowEnabled();
             box->buttons().first()->click();
         }
     }
     QString m_title, m_text;
     QMessageBox::Icon m_icon = QMessageBox::NoIcon;
     qsizetype m_buttons = 0;
-    BOOL m_bOwnerEnabled = TRUE;
 
     DECLARE_MESSAGE_MAP()
 };
@@ -46,7 +45,7 @@ BEGIN_MESSAGE_MAP(CTickingOwner, CWnd)
 ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-TEST(CoreModal, MessageBoxShowsItsTextsAndIconDisablesItsOwnerAndKeepsTimersTicking) {
+TEST(CoreModal, MessageBoxShowsItsTextsAndIcon) {
     AfxSetModalPresenter(nullptr);
     struct Case {
         UINT nType;
@@ -72,8 +71,6 @@ TEST(CoreModal, MessageBoxShowsItsTextsAndIconDisablesItsOwnerAndKeepsTimersTick
         EXPECT_EQ(wnd.m_title, QString::fromUtf8("警告")) << c.nType;
         EXPECT_EQ(wnd.m_icon, c.icon) << c.nType;
         EXPECT_EQ(wnd.m_buttons, 1) << c.nType;
-        EXPECT_FALSE(wnd.m_bOwnerEnabled) << c.nType;
-        EXPECT_TRUE(wnd.IsWindowEnabled()) << "enabled again after the box";
     }
 }
 

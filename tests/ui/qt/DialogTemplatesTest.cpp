@@ -1,7 +1,10 @@
 // What the Qt backend builds from a dialog template, on the tests' own
-// templates: the widget of each control in template order with its id, text
-// and place, the tab order, the default button, the first focus, the font
-// that stands in for the template's and the kind of window.
+// templates: the widget of each control in template order with its place,
+// the focus chain, the default button's look, the first focus, the font that
+// stands in for the template's and the kind of window. Each template's
+// caption, controls' ids, classes and texts, tab order and default button
+// through the framework's API are tested with every backend
+// (tests/ui/DialogTest.cpp).
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
@@ -11,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/CodePage.h"
 #include "tests/ui/TestResources.h"
 #include "tests/ui/qt/QtTestUtil.h"
 
@@ -22,13 +24,11 @@ enum class Kind { Button, Edit, Label, Icon, List, UpDown };
 struct Control {
     Kind kind;
     int id;
-    const char* text;  // UTF-8; null: not checked
     int x, y, cx, cy;  // dialog units
 };
 
 struct Expected {
     UINT id;
-    const char* caption;
     int pointSize;
     bool appWindow;
     std::vector<Control> controls;
@@ -39,46 +39,42 @@ struct Expected {
 const std::vector<Expected>& Dialogs() {
     static const std::vector<Expected> dialogs = {
         {IDD_TEST_LIST,
-         "一覧",
          10,
          true,
-         {{Kind::Button, IDC_TEST_BUTTON, "押す", 265, 10, 50, 14},
-          {Kind::Button, IDOK, "終わり", 265, 30, 50, 14},
-          {Kind::List, IDC_TEST_LIST, "List1", 10, 10, 245, 180}},
+         {{Kind::Button, IDC_TEST_BUTTON, 265, 10, 50, 14},
+          {Kind::Button, IDOK, 265, 30, 50, 14},
+          {Kind::List, IDC_TEST_LIST, 10, 10, 245, 180}},
          {IDC_TEST_BUTTON, IDOK, IDC_TEST_LIST},
          IDOK},
         {IDD_TEST_EDITS,
-         "入力",
          10,
          false,
-         {{Kind::Edit, IDC_TEST_EDIT, "", 5, 20, 120, 14},
-          {Kind::Edit, IDC_TEST_EDIT2, "", 5, 60, 120, 14},
-          {Kind::Button, IDOK, "登録", 135, 10, 50, 14},
-          {Kind::Button, IDCANCEL, "取り消し", 135, 30, 50, 14},
-          {Kind::Label, -1, "下の欄", 5, 50, 110, 8},
-          {Kind::Label, -1, "上の欄", 5, 10, 115, 8}},
+         {{Kind::Edit, IDC_TEST_EDIT, 5, 20, 120, 14},
+          {Kind::Edit, IDC_TEST_EDIT2, 5, 60, 120, 14},
+          {Kind::Button, IDOK, 135, 10, 50, 14},
+          {Kind::Button, IDCANCEL, 135, 30, 50, 14},
+          {Kind::Label, -1, 5, 50, 110, 8},
+          {Kind::Label, -1, 5, 10, 115, 8}},
          {IDC_TEST_EDIT, IDC_TEST_EDIT2, IDOK, IDCANCEL},
          IDOK},
         {IDD_TEST_SPIN,
-         "数値",
          10,
          false,
          // The edit gives the up-down its right end.
-         {{Kind::Edit, IDC_TEST_NUMBER, "", 5, 15, 55 - 9, 14},
-          {Kind::UpDown, IDC_TEST_SPIN, "Spin1", 5 + 55 - 9, 15, 9, 14},
-          {Kind::Button, IDOK, "OK", 95, 5, 50, 14},
-          {Kind::Button, IDCANCEL, "ｷｬﾝｾﾙ", 95, 22, 50, 14},
-          {Kind::Label, -1, "秒数", 5, 5, 85, 8}},
+         {{Kind::Edit, IDC_TEST_NUMBER, 5, 15, 55 - 9, 14},
+          {Kind::UpDown, IDC_TEST_SPIN, 5 + 55 - 9, 15, 9, 14},
+          {Kind::Button, IDOK, 95, 5, 50, 14},
+          {Kind::Button, IDCANCEL, 95, 22, 50, 14},
+          {Kind::Label, -1, 5, 5, 85, 8}},
          {IDC_TEST_NUMBER, IDOK, IDCANCEL},
          IDOK},
         {IDD_TEST_ICON,
-         "ｱｲｺﾝ",
          9,
          false,
-         {{Kind::Icon, -1, nullptr, 11, 17, 0, 0},
-          {Kind::Label, -1, "A & B", 40, 10, 119, 8},
-          {Kind::Label, -1, "ﾃｽﾄの窓", 40, 25, 119, 8},
-          {Kind::Button, IDOK, "OK", 178, 7, 50, 14}},
+         {{Kind::Icon, -1, 11, 17, 0, 0},
+          {Kind::Label, -1, 40, 10, 119, 8},
+          {Kind::Label, -1, 40, 25, 119, 8},
+          {Kind::Button, IDOK, 178, 7, 50, 14}},
          {IDOK},
          IDOK},
     };
@@ -105,34 +101,23 @@ bool IsKind(QWidget* w, Kind kind) {
     return false;
 }
 
-std::string TextOf(QWidget* w) {
-    CString text;
-    CWnd::FromHandle(HandleOf(w))->GetWindowText(text);
-    return text.Bytes();
-}
-
 class DialogTemplates : public ::testing::TestWithParam<Expected> {};
 
-TEST_P(DialogTemplates, ControlsInTemplateOrderWithTheirIdsTextsAndPlaces) {
+TEST_P(DialogTemplates, ControlsInTemplateOrderWithTheirWidgetsAndPlaces) {
     const Expected& e = GetParam();
     CDialog dlg(e.id);
     OpenDialog open(dlg);
     ASSERT_TRUE(open.Created());
     ui::DialogWindow* w = open.Window();
-    EXPECT_EQ(TextOf(w), cp932::FromUtf8(e.caption));
     const std::vector<QWidget*>& controls = w->Controls();
     ASSERT_EQ(controls.size(), e.controls.size());
     ui::BaseUnits u = w->Units();
     for (size_t i = 0; i < controls.size(); ++i) {
         const Control& c = e.controls[i];
         QWidget* ctl = controls[i];
-        SCOPED_TRACE(testing::Message() << "control " << i + 1);
+        SCOPED_TRACE(testing::Message() << "control " << i + 1 << ", id " << c.id);
         EXPECT_TRUE(IsKind(ctl, c.kind));
-        EXPECT_EQ(IdOf(ctl), c.id);
         EXPECT_EQ(ctl->parentWidget(), w);
-        if (c.text) {
-            EXPECT_EQ(TextOf(ctl), cp932::FromUtf8(c.text));
-        }
         EXPECT_EQ(ctl->x(), ui::MulDiv(c.x, u.cx, 4));
         EXPECT_EQ(ctl->y(), ui::MulDiv(c.y, u.cy, 8));
         if (c.kind == Kind::Icon) {
@@ -171,7 +156,6 @@ TEST_P(DialogTemplates, TabOrderDefaultButtonAndFirstFocus) {
             EXPECT_EQ(button->isDefault(), IdOf(button) == e.defaultId) << IdOf(button);
         }
     }
-    EXPECT_EQ(LOWORD(dlg.GetDefID()), e.defaultId);
 }
 
 TEST_P(DialogTemplates, FontIsTheSubstituteAtThePointSize) {

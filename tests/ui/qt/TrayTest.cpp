@@ -1,8 +1,8 @@
-// The tray service as the program reaches it through Shell_NotifyIcon: the
-// recording service for tests, the real one where no notification area
+// The Qt backend's tray service: the real one where no notification area
 // exists (the offscreen platform), and the menu that an icon exports to a
-// StatusNotifierItem host, captured from the owner's own popup. The real
-// service with a tray host (XEmbed and StatusNotifierItem) is tested under
+// StatusNotifierItem host, captured from the owner's own popup. The
+// recording service is tested with every backend (tests/ui/TrayTest.cpp);
+// the real service with a tray host (XEmbed and StatusNotifierItem) under
 // Xvfb in tests/e2e.
 #include <gtest/gtest.h>
 
@@ -20,7 +20,6 @@
 #include "platform/ui/qt/TrayMenu.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestWindow.h"
-#include "tests/support/Texts.h"
 #include "tests/ui/TestResources.h"
 
 using namespace testkit;
@@ -31,61 +30,23 @@ class CPlainWnd : public CWnd {};
 
 constexpr UINT kTrayNotify = WM_USER + 10;
 
-class ScopedTray {
-public:
-    explicit ScopedTray(ITrayService* p) : m_pOld(AfxSetTrayService(p)) {}
-    ~ScopedTray() { AfxSetTrayService(m_pOld); }
-
-private:
-    ITrayService* m_pOld;
-};
-
-NOTIFYICONDATA Record(HWND hWnd, const char* tip) {
-    NOTIFYICONDATA nid = {};
-    nid.cbSize = 88;
-    nid.hWnd = hWnd;
-    nid.uID = IDR_TEST_MENU;
-    nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    nid.uCallbackMessage = WM_USER + 10;
-    nid.hIcon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_TEST_LARGE_ONLY));
-    std::strncpy(nid.szTip, tip, sizeof nid.szTip - 1);
-    return nid;
-}
-
-TEST(TrayRecording, EveryCallWithACopyOfItsRecordAndTheSetAnswer) {
-    CRecordingTrayService tray;
-    ScopedTray scope(&tray);
-    Window<CPlainWnd> owner;
-    NOTIFYICONDATA nid = Record(owner.wnd().m_hWnd, Cp("zandowa(更新情報無し)").c_str());
-
-    EXPECT_TRUE(Shell_NotifyIcon(NIM_ADD, &nid));
-    nid.uFlags = NIF_TIP;
-    std::strcpy(nid.szTip, Cp("zandowa(エラー)").c_str());
-    tray.m_bAnswer = FALSE;
-    EXPECT_FALSE(Shell_NotifyIcon(NIM_MODIFY, &nid));
-    EXPECT_FALSE(Shell_NotifyIcon(NIM_DELETE, nullptr)) << "no record, no call";
-
-    ASSERT_EQ(tray.m_calls.size(), 2U);
-    EXPECT_EQ(tray.m_calls[0].dwMessage, NIM_ADD);
-    EXPECT_EQ(tray.m_calls[0].data.uFlags, NIF_MESSAGE | NIF_ICON | NIF_TIP);
-    EXPECT_STREQ(tray.m_calls[0].data.szTip, Cp("zandowa(更新情報無し)").c_str()) << "a copy, not the caller's record";
-    EXPECT_EQ(tray.m_calls[0].data.hWnd, owner.wnd().m_hWnd);
-    EXPECT_EQ(tray.m_calls[0].data.hIcon, nid.hIcon);
-    EXPECT_EQ(tray.m_calls[1].dwMessage, NIM_MODIFY);
-    EXPECT_STREQ(tray.m_calls[1].data.szTip, Cp("zandowa(エラー)").c_str());
-}
-
 TEST(TrayReal, RefusesEverythingWithoutANotificationArea) {
     ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()) << "the offscreen platform has no tray";
-    ScopedTray scope(nullptr);
+    ITrayService* pOld = AfxSetTrayService(nullptr);
     Window<CPlainWnd> owner;
-    NOTIFYICONDATA nid = Record(owner.wnd().m_hWnd, "tip");
+    NOTIFYICONDATA nid = {};
+    nid.cbSize = sizeof nid;
+    nid.hWnd = owner.wnd().m_hWnd;
+    nid.uID = IDR_TEST_MENU;
+    nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    nid.uCallbackMessage = kTrayNotify;
+    nid.hIcon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_TEST_LARGE_ONLY));
+    std::strcpy(nid.szTip, "tip");
     EXPECT_FALSE(Shell_NotifyIcon(NIM_ADD, &nid));
     EXPECT_FALSE(Shell_NotifyIcon(NIM_MODIFY, &nid)) << "an icon that is not there";
     EXPECT_FALSE(Shell_NotifyIcon(NIM_DELETE, &nid)) << "an icon that is not there";
+    AfxSetTrayService(pOld);
 }
-
-TEST(TraySystem, VersionIsOneWithTheNotificationArea) { EXPECT_GE(GetVersion() & 0xFF, 4U); }
 
 // An owner that handles the right button as the program does, and records
 // the mouse messages and commands it gets.

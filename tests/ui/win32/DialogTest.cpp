@@ -49,52 +49,42 @@ std::string Show(const RECT& r) {
 }
 
 TEST(Win32Dialogs, EveryTemplateMakesASystemDialogInItsFontWithItsControlsInPlace) {
-    struct Case {
-        UINT id;
-        std::vector<std::wstring> classes;
-    };
-    const Case cases[] = {
-        {IDD_TEST_LIST, {L"Button", L"Button", L"SysListView32"}},
-        {IDD_TEST_EDITS, {L"Edit", L"Edit", L"Button", L"Button", L"Static", L"Static"}},
-        {IDD_TEST_SPIN, {L"Edit", L"msctls_updown32", L"Button", L"Button", L"Static"}},
-        {IDD_TEST_ICON, {L"Static", L"Static", L"Static", L"Button"}},
-    };
-    for (const Case& c : cases) {
-        const DialogTemplate* t = FindDialogTemplate(c.id);
-        ASSERT_NE(t, nullptr) << c.id;
-        CDialog dlg(c.id);
+    // The controls' classes, ids and texts through the framework's API are
+    // tested with every backend (tests/ui/DialogTest.cpp).
+    for (UINT id : {IDD_TEST_LIST, IDD_TEST_EDITS, IDD_TEST_SPIN, IDD_TEST_ICON}) {
+        const DialogTemplate* t = FindDialogTemplate(id);
+        ASSERT_NE(t, nullptr) << id;
+        CDialog dlg(id);
         OpenDialog open(dlg);
-        ASSERT_TRUE(open.Created()) << c.id;
+        ASSERT_TRUE(open.Created()) << id;
         HWND h = dlg.m_hWnd;
-        EXPECT_EQ(ClassOf(h), L"#32770") << c.id;
+        EXPECT_EQ(ClassOf(h), L"#32770") << id;
 
         HFONT font = reinterpret_cast<HFONT>(::SendMessageW(h, WM_GETFONT, 0, 0));
         LOGFONTW lf = {};
-        ASSERT_TRUE(font && GetObjectW(font, sizeof lf, &lf)) << c.id;
-        EXPECT_EQ(std::wstring(lf.lfFaceName), ui::Utf8ToWide(t->faceName)) << c.id;
+        ASSERT_TRUE(font && GetObjectW(font, sizeof lf, &lf)) << id;
+        EXPECT_EQ(std::wstring(lf.lfFaceName), ui::Utf8ToWide(t->faceName)) << id;
         HDC screen = GetDC(nullptr);
-        EXPECT_EQ(lf.lfHeight, -MulDiv(t->pointSize, GetDeviceCaps(screen, LOGPIXELSY), 72)) << c.id;
+        EXPECT_EQ(lf.lfHeight, -MulDiv(t->pointSize, GetDeviceCaps(screen, LOGPIXELSY), 72)) << id;
         ReleaseDC(nullptr, screen);
 
         RECT client;
         GetClientRect(h, &client);
         RECT size = TemplateRect(h, 0, 0, t->cx, t->cy);
-        EXPECT_EQ(client.right, size.right) << c.id;
-        EXPECT_EQ(client.bottom, size.bottom) << c.id;
+        EXPECT_EQ(client.right, size.right) << id;
+        EXPECT_EQ(client.bottom, size.bottom) << id;
 
         // The layer's mapping of dialog units is the system's.
         CRect mapped(t->x, t->y, t->cx, t->cy);
         dlg.MapDialogRect(mapped);
         RECT sys = TemplateRect(h, t->x, t->y, t->cx - t->x, t->cy - t->y);
-        EXPECT_EQ(mapped.right, sys.right - sys.left + TemplateRect(h, t->x, 0, 0, 0).left) << c.id;
+        EXPECT_EQ(mapped.right, sys.right - sys.left + TemplateRect(h, t->x, 0, 0, 0).left) << id;
 
-        std::vector<std::wstring> classes;
         int i = 0;
         for (HWND child = GetWindow(h, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT), ++i) {
-            classes.push_back(ClassOf(child));
-            ASSERT_LT(i, t->count) << c.id;
+            ASSERT_LT(i, t->count) << id;
             const DialogItem& item = t->items[i];
-            EXPECT_EQ(GetDlgCtrlID(child), item.id) << c.id << " item " << i;
+            EXPECT_EQ(GetDlgCtrlID(child), item.id) << id << " item " << i;
             // An icon takes the picture's size and an up-down control sits
             // at its buddy's edge: every other control keeps its place.
             bool bMovesItself = (item.cls == DlgItemClass::Static && (item.style & 0x1F) == SS_ICON) ||
@@ -106,12 +96,11 @@ TEST(Win32Dialogs, EveryTemplateMakesASystemDialogInItsFontWithItsControlsInPlac
             CRect mapped(item.x, item.y, item.cx, item.cy);
             dlg.MapDialogRect(mapped);
             mapped = CRect(mapped.left, mapped.top, mapped.left + mapped.right, mapped.top + mapped.bottom);
-            EXPECT_TRUE(SameRect(mapped, expected)) << c.id << " item " << i << ": " << Show(mapped);
+            EXPECT_TRUE(SameRect(mapped, expected)) << id << " item " << i << ": " << Show(mapped);
             RECT place = ClientRectOf(child);
             EXPECT_TRUE(SameRect(place, expected))
-                << c.id << " item " << i << ": " << Show(place) << " where " << Show(expected);
+                << id << " item " << i << ": " << Show(place) << " where " << Show(expected);
         }
-        EXPECT_EQ(classes, c.classes) << c.id;
     }
 }
 

@@ -1,6 +1,9 @@
 // The dialog manager's arithmetic: dialog units, centring, prefix marks.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/ui/Layout.h"
 
 namespace {
