@@ -14,6 +14,7 @@
 #include "platform/ui/Tray.h"
 #include "platform/ui/Wnd.h"
 
+class CDC;
 class CMenu;
 struct DialogTemplate;
 
@@ -79,6 +80,31 @@ void InvalidateRect(HWND hWnd, BOOL bErase);
 void UpdateWindow(HWND hWnd);
 // With its children; not from inside a handler of the window's own input.
 BOOL DestroyWindow(HWND hWnd);
+
+// ---- Painting: a DC handle lives as long as the painting that made it ----
+
+// The DC for painting the window while it handles WM_PAINT; elsewhere one
+// that draws nothing. EndPaint ends it.
+HDC BeginPaint(HWND hWnd);
+void EndPaint(HWND hWnd, HDC hDC);
+// What the shared code does for the backend: binds a DC it made to its
+// object, for CDC::FromHandle.
+void AttachDC(HDC hDC, CDC* pDC);
+void FillSolidRect(HDC hDC, const RECT& rc, COLORREF clr);
+// With a solid brush of that colour.
+void FillRect(HDC hDC, const RECT& rc, COLORREF clr);
+COLORREF SetTextColor(HDC hDC, COLORREF crColor);
+COLORREF GetTextColor(HDC hDC);
+COLORREF SetBkColor(HDC hDC, COLORREF crColor);
+COLORREF GetBkColor(HDC hDC);
+int SetBkMode(HDC hDC, int nBkMode);
+int GetBkMode(HDC hDC);
+// The text at the top left of the rectangle, clipped to it, with the
+// format's DT_ flags; prefix marks as ParsePrefix reads them. Returns the
+// height drawn.
+int DrawText(HDC hDC, const CString& text, LPRECT lpRect, UINT nFormat);
+// The icon's 32 by 32 image with its top left corner at x, y.
+BOOL DrawIcon(HDC hDC, int x, int y, HICON hIcon);
 
 // ---- Controls ----
 

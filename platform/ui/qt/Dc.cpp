@@ -4,7 +4,9 @@
 #include <QPalette>
 #include <QTextLayout>
 #include <cstring>
+#include <utility>
 
+#include "platform/ui/Backend.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/qt/Dc.h"
 #include "platform/ui/qt/Handle.h"
@@ -19,11 +21,8 @@ COLORREF FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue());
 
 CPainterDC::CPainterDC(QPainter& painter) {
     m_dc.painter = &painter;
-    m_dc.dc = this;
-    m_hDC = &m_dc;
+    AttachDC(&m_dc, this);
 }
-
-CPainterDC::~CPainterDC() { m_hDC = nullptr; }
 
 namespace {
 QWidget* g_painting = nullptr;
@@ -63,51 +62,19 @@ int GetSystemMetrics(int nIndex) {
     }
 }
 
-CDC::CDC() = default;
-
-CDC::~CDC() = default;
-
-CDC* CDC::FromHandle(HDC hDC) { return hDC ? hDC->dc : nullptr; }
-
-void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr) {
-    if (!m_hDC || !m_hDC->painter || !lpRect) return;
-    m_hDC->painter->fillRect(QRect(QPoint(lpRect->left, lpRect->top), QPoint(lpRect->right - 1, lpRect->bottom - 1)),
-                             ui::ToQColor(clr));
+void ui::FillSolidRect(HDC hDC, const RECT& rc, COLORREF clr) {
+    if (hDC->painter)
+        hDC->painter->fillRect(QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top), ToQColor(clr));
 }
 
-void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr) {
-    RECT rc{x, y, x + cx, y + cy};
-    FillSolidRect(&rc, clr);
-}
+void ui::FillRect(HDC hDC, const RECT& rc, COLORREF clr) { FillSolidRect(hDC, rc, clr); }
 
-void CDC::FillRect(LPCRECT lpRect, COLORREF clr) { FillSolidRect(lpRect, clr); }
-
-COLORREF CDC::SetTextColor(COLORREF crColor) {
-    if (!m_hDC) return 0;
-    COLORREF old = m_hDC->textColor;
-    m_hDC->textColor = crColor;
-    return old;
-}
-
-COLORREF CDC::GetTextColor() const { return m_hDC ? m_hDC->textColor : 0; }
-
-COLORREF CDC::SetBkColor(COLORREF crColor) {
-    if (!m_hDC) return 0;
-    COLORREF old = m_hDC->bkColor;
-    m_hDC->bkColor = crColor;
-    return old;
-}
-
-COLORREF CDC::GetBkColor() const { return m_hDC ? m_hDC->bkColor : 0; }
-
-int CDC::SetBkMode(int nBkMode) {
-    if (!m_hDC) return 0;
-    int old = m_hDC->bkMode;
-    m_hDC->bkMode = nBkMode;
-    return old;
-}
-
-int CDC::GetBkMode() const { return m_hDC ? m_hDC->bkMode : 0; }
+COLORREF ui::SetTextColor(HDC hDC, COLORREF crColor) { return std::exchange(hDC->textColor, crColor); }
+COLORREF ui::GetTextColor(HDC hDC) { return hDC->textColor; }
+COLORREF ui::SetBkColor(HDC hDC, COLORREF crColor) { return std::exchange(hDC->bkColor, crColor); }
+COLORREF ui::GetBkColor(HDC hDC) { return hDC->bkColor; }
+int ui::SetBkMode(HDC hDC, int nBkMode) { return std::exchange(hDC->bkMode, nBkMode); }
+int ui::GetBkMode(HDC hDC) { return hDC->bkMode; }
 
 namespace {
 
@@ -150,15 +117,14 @@ QStringList WrapLine(const QString& line, const QFontMetrics& fm, int width) {
 
 }  // namespace
 
-int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat) {
-    if (!m_hDC || !m_hDC->painter || !lpszString || !lpRect) return 0;
-    size_t n = nCount < 0 ? std::strlen(lpszString) : static_cast<size_t>(nCount);
-    QString text = ToQ(CString(lpszString, static_cast<int>(n)));
-    QPainter& p = *m_hDC->painter;
+int ui::DrawText(HDC hDC, const CString& str, LPRECT lpRect, UINT nFormat) {
+    if (!hDC->painter) return 0;
+    QString text = ToQ(str);
+    QPainter& p = *hDC->painter;
     p.save();
     QRect rc(QPoint(lpRect->left, lpRect->top), QPoint(lpRect->right - 1, lpRect->bottom - 1));
     if (!(nFormat & DT_NOCLIP)) p.setClipRect(rc, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    p.setPen(ui::ToQColor(m_hDC->textColor));
+    p.setPen(ui::ToQColor(hDC->textColor));
     QFontMetrics fm(p.font());
 
     QStringList lines;
@@ -187,12 +153,12 @@ int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat) {
                 int start = line.indexOf(part, offset);
                 for (int i : shown.underlined)
                     if (i >= start && i < start + part.size()) marks.push_back(i - start);
-                DrawLine(p, part, marks, lpRect->left, y, *m_hDC);
+                DrawLine(p, part, marks, lpRect->left, y, *hDC);
                 offset = start + part.size();
                 y += fm.height();
             }
         } else {
-            DrawLine(p, line, shown.underlined, lpRect->left, y, *m_hDC);
+            DrawLine(p, line, shown.underlined, lpRect->left, y, *hDC);
             y += fm.height();
         }
     }
@@ -200,31 +166,23 @@ int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat) {
     return y - lpRect->top;
 }
 
-int CDC::DrawText(const CString& str, LPRECT lpRect, UINT nFormat) {
-    return DrawText(str, str.GetLength(), lpRect, nFormat);
-}
-
-BOOL CDC::DrawIcon(int x, int y, HICON hIcon) {
-    if (!m_hDC || !m_hDC->painter || !hIcon) return FALSE;
+BOOL ui::DrawIcon(HDC hDC, int x, int y, HICON hIcon) {
+    if (!hDC->painter) return FALSE;
     QPixmap pm = IconPixmap(hIcon, 32);
     if (pm.isNull()) return FALSE;
-    m_hDC->painter->drawPixmap(QRect(x, y, 32, 32), pm);
+    hDC->painter->drawPixmap(QRect(x, y, 32, 32), pm);
     return TRUE;
 }
 
-struct CPaintDC::Impl {
-    std::unique_ptr<QPainter> painter;
-    HDC__ dc;
-};
-
-CPaintDC::CPaintDC(CWnd* pWnd) : m_pImpl(std::make_unique<Impl>()) {
-    m_pImpl->dc.dc = this;
-    m_hDC = &m_pImpl->dc;
-    QWidget* w = pWnd ? WidgetOf(pWnd->m_hWnd) : nullptr;
-    if (w && w == ui::PaintScope::Current()) {
-        m_pImpl->painter = std::make_unique<QPainter>(w);
-        m_pImpl->dc.painter = m_pImpl->painter.get();
-    }
+// A painter on the widget while its paint event runs.
+HDC ui::BeginPaint(HWND hWnd) {
+    auto* dc = new HDC__;
+    QWidget* w = WidgetOf(hWnd);
+    if (w && w == ui::PaintScope::Current()) dc->painter = new QPainter(w);
+    return dc;
 }
 
-CPaintDC::~CPaintDC() { m_hDC = nullptr; }
+void ui::EndPaint(HWND, HDC hDC) {
+    delete hDC->painter;
+    delete hDC;
+}

@@ -8,7 +8,6 @@
 
 struct HDC__ {
     QPainter* painter = nullptr;
-    CDC* dc = nullptr;  // the object FromHandle answers
     COLORREF textColor = RGB(0, 0, 0);
     COLORREF bkColor = RGB(255, 255, 255);
     int bkMode = OPAQUE;
@@ -20,7 +19,6 @@ namespace ui {
 class CPainterDC : public CDC {
 public:
     explicit CPainterDC(QPainter& painter);
-    ~CPainterDC() override;
 
 private:
     HDC__ m_dc;

@@ -1,109 +1,59 @@
-#include "platform/ui/Dc.h"
-
+// The system's drawing, its texts in UTF-16.
 #include <map>
-#include <memory>
+#include <string>
 
-#include "platform/base/String.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/win32/Win32.h"
 
 namespace {
 
-// The objects behind device contexts: those the layer made, and stand-ins
-// for the system's own (the rows of an owner-drawn list), kept for reuse.
-std::map<HDC, CDC*>& Attached() {
-    static auto* dcs = new std::map<HDC, CDC*>;
-    return *dcs;
-}
-
-std::map<HDC, std::unique_ptr<CDC>>& StandIns() {
-    static auto* dcs = new std::map<HDC, std::unique_ptr<CDC>>;
-    return *dcs;
+// The paintings that run, by window.
+std::map<HWND, PAINTSTRUCT>& Paintings() {
+    static auto* paintings = new std::map<HWND, PAINTSTRUCT>;
+    return *paintings;
 }
 
 }  // namespace
 
-CDC::CDC() = default;
+HDC ui::BeginPaint(HWND hWnd) { return ::BeginPaint(hWnd, &Paintings()[hWnd]); }
 
-CDC::~CDC() {
-    auto it = Attached().find(m_hDC);
-    if (it != Attached().end() && it->second == this) Attached().erase(it);
+void ui::EndPaint(HWND hWnd, HDC) {
+    auto it = Paintings().find(hWnd);
+    if (it == Paintings().end()) return;
+    ::EndPaint(hWnd, &it->second);
+    Paintings().erase(it);
 }
 
-CDC* CDC::FromHandle(HDC hDC) {
-    if (!hDC) return nullptr;
-    auto it = Attached().find(hDC);
-    if (it != Attached().end()) return it->second;
-    auto& slot = StandIns()[hDC];
-    if (!slot) {
-        slot = std::make_unique<CDC>();
-        slot->m_hDC = hDC;
-    }
-    return slot.get();
+void ui::FillSolidRect(HDC hDC, const RECT& rc, COLORREF clr) {
+    COLORREF old = ::SetBkColor(hDC, clr);
+    ExtTextOutW(hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
+    ::SetBkColor(hDC, old);
 }
 
-void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr) {
-    if (!m_hDC || !lpRect) return;
-    COLORREF old = ::SetBkColor(m_hDC, clr);
-    ExtTextOutW(m_hDC, 0, 0, ETO_OPAQUE, lpRect, nullptr, 0, nullptr);
-    ::SetBkColor(m_hDC, old);
-}
-
-void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr) {
-    RECT rc{x, y, x + cx, y + cy};
-    FillSolidRect(&rc, clr);
-}
-
-void CDC::FillRect(LPCRECT lpRect, COLORREF clr) {
-    if (!m_hDC || !lpRect) return;
+void ui::FillRect(HDC hDC, const RECT& rc, COLORREF clr) {
     HBRUSH brush = CreateSolidBrush(clr);
-    ::FillRect(m_hDC, lpRect, brush);
+    ::FillRect(hDC, &rc, brush);
     DeleteObject(brush);
 }
 
-COLORREF CDC::SetTextColor(COLORREF crColor) { return m_hDC ? ::SetTextColor(m_hDC, crColor) : 0; }
-COLORREF CDC::GetTextColor() const { return m_hDC ? ::GetTextColor(m_hDC) : 0; }
-COLORREF CDC::SetBkColor(COLORREF crColor) { return m_hDC ? ::SetBkColor(m_hDC, crColor) : 0; }
-COLORREF CDC::GetBkColor() const { return m_hDC ? ::GetBkColor(m_hDC) : 0; }
-int CDC::SetBkMode(int nBkMode) { return m_hDC ? ::SetBkMode(m_hDC, nBkMode) : 0; }
-int CDC::GetBkMode() const { return m_hDC ? ::GetBkMode(m_hDC) : 0; }
+COLORREF ui::SetTextColor(HDC hDC, COLORREF crColor) { return ::SetTextColor(hDC, crColor); }
+COLORREF ui::GetTextColor(HDC hDC) { return ::GetTextColor(hDC); }
+COLORREF ui::SetBkColor(HDC hDC, COLORREF crColor) { return ::SetBkColor(hDC, crColor); }
+COLORREF ui::GetBkColor(HDC hDC) { return ::GetBkColor(hDC); }
+int ui::SetBkMode(HDC hDC, int nBkMode) { return ::SetBkMode(hDC, nBkMode); }
+int ui::GetBkMode(HDC hDC) { return ::GetBkMode(hDC); }
 
-int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat) {
-    if (!m_hDC || !lpszString || !lpRect) return 0;
-    CString text = nCount < 0 ? CString(lpszString) : CString(lpszString, nCount);
-    std::wstring wide = ui::ToWide(text);
+int ui::DrawText(HDC hDC, const CString& text, LPRECT lpRect, UINT nFormat) {
+    std::wstring wide = ToWide(text);
     // A lone prefix mark at the end marks nothing and shows nothing.
     if (!(nFormat & DT_NOPREFIX)) {
         size_t marks = 0;
         while (marks < wide.size() && wide[wide.size() - 1 - marks] == L'&') ++marks;
         if (marks % 2) wide.pop_back();
     }
-    return DrawTextW(m_hDC, wide.c_str(), static_cast<int>(wide.size()), lpRect, nFormat);
+    return DrawTextW(hDC, wide.c_str(), static_cast<int>(wide.size()), lpRect, nFormat);
 }
 
-int CDC::DrawText(const CString& str, LPRECT lpRect, UINT nFormat) {
-    return DrawText(str, str.GetLength(), lpRect, nFormat);
-}
-
-BOOL CDC::DrawIcon(int x, int y, HICON hIcon) {
-    if (!m_hDC || !hIcon) return FALSE;
-    return DrawIconEx(m_hDC, x, y, hIcon, 32, 32, 0, nullptr, DI_NORMAL);
-}
-
-struct CPaintDC::Impl {
-    HWND hWnd = nullptr;
-    PAINTSTRUCT ps = {};
-};
-
-CPaintDC::CPaintDC(CWnd* pWnd) : m_pImpl(std::make_unique<Impl>()) {
-    if (!pWnd || !::IsWindow(pWnd->m_hWnd)) return;
-    m_pImpl->hWnd = pWnd->m_hWnd;
-    m_hDC = BeginPaint(m_pImpl->hWnd, &m_pImpl->ps);
-    if (m_hDC) Attached()[m_hDC] = this;
-}
-
-CPaintDC::~CPaintDC() {
-    if (!m_hDC) return;
-    Attached().erase(m_hDC);
-    EndPaint(m_pImpl->hWnd, &m_pImpl->ps);
-    m_hDC = nullptr;
+BOOL ui::DrawIcon(HDC hDC, int x, int y, HICON hIcon) {
+    return DrawIconEx(hDC, x, y, hIcon, 32, 32, 0, nullptr, DI_NORMAL);
 }
