@@ -5,11 +5,12 @@
 // runs the main window) and returns.
 //
 // The session ends on SIGTERM, SIGINT or SIGHUP, or when the desktop session
-// ends: the layer then closes the popup menus, message boxes and dialogs open
-// above the main window as if cancelled, sends the main window the command
-// IDCANCEL (the program's exit path) and, once that returns, ends the main
-// window's modal loop even if the window did not end itself, so the program
-// returns from AfxWinMain as usual.
+// ends: the layer then closes the popup menus and message boxes open as if
+// dismissed, cancels the dialogs above the main window from the top down and
+// sends the main window the command IDCANCEL (the program's exit path), all
+// before it answers, since the system may end the process then; each modal
+// loop ends when it next looks, the main window's even if the window did not
+// end itself, so the program returns from AfxWinMain as usual.
 #pragma once
 
 #include "platform/ui/Icon.h"

@@ -15,6 +15,8 @@ if [ -z "${FAULTS_DISPLAY:-}" ]; then
   FAULTS_DISPLAY=1 exec xvfb-run -a -n $((200 + $$ % 500)) -s "-screen 0 1280x800x24" "$0" "$@"
 fi
 
+. "$(dirname "$(realpath "$0")")/../e2e/lib.sh"
+# Every check is made, and the failures counted at the end.
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -41,11 +43,6 @@ record() {
   printf '\x00\x00\x00\x00'
 }
 
-# Waits up to 20 s for a condition given as a command.
-wait_for() {
-  for _ in $(seq 200); do "$@" && return 0; sleep .1; done
-  return 1
-}
 window_of() { xdotool search --all --onlyvisible --pid "$1" --name '^Zandowa$' 2>/dev/null | head -1; }
 has_window() { [ -n "$(window_of "$1")" ]; }
 has_no_window() { [ -z "$(window_of "$1")" ]; }
@@ -54,13 +51,13 @@ started=
 start_copy() {  # folder; sets $started once the window is up (the list is loaded then)
   (cd "$1" && exec "$program" >>"$top/program.log" 2>&1) &
   started=$!
-  wait_for has_window "$started" || fail "copy $started in $1 showed no window"
+  wait_for 200 has_window "$started" || fail "copy $started in $1 showed no window"
 }
 
 # Waits for a copy to end, killing it after 20 s; its exit code must be 0.
 has_ended() { [ ! -e "/proc/$1" ] || grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null; }
 reap_copy() {
-  wait_for has_ended "$1" || { fail "copy $1 did not end"; kill -KILL "$1"; }
+  wait_for 200 has_ended "$1" || { fail "copy $1 did not end"; kill -KILL "$1"; }
   wait "$1"
   local code=$?
   [ "$code" -eq 0 ] || fail "copy $1 ended with $code"
@@ -71,8 +68,7 @@ stop_copy() {
   reap_copy "$1"
 }
 
-trayer --edge top --align right --widthtype request --height 32 >/dev/null 2>&1 &
-wait_for xdotool search --onlyvisible --classname panel >/dev/null || { echo "no tray host: skipped"; exit 77; }
+start_trayer
 
 # --- SIGTERM while the window is hidden in the tray saves the list.
 dir=$top/tray; mkdir -p "$dir"
@@ -85,7 +81,7 @@ win=$(window_of "$pid")
 xdotool windowfocus --sync "$win"
 sleep .5
 xdotool key space
-wait_for has_no_window "$pid" || fail "Start did not hide the window into the tray"
+wait_for 200 has_no_window "$pid" || fail "Start did not hide the window into the tray"
 rm "$dir/pelkin.dat"  # so that only the exit can bring it back
 stop_copy "$pid"
 cmp -s "$dir/list" "$dir/pelkin.dat" || fail "SIGTERM in the tray did not save the list"
