@@ -85,7 +85,8 @@ panel=
 start_trayer() {
   trayer --edge top --align right --widthtype request --height 32 >/dev/null 2>&1 &
   started $!
-  wait_for 100 xdotool search --onlyvisible --classname panel || fail "trayer did not come up"
+  # A busy machine (Wine starting beside it) may take seconds.
+  wait_for 300 xdotool search --onlyvisible --classname panel || fail "trayer did not come up"
   panel=$(xdotool search --onlyvisible --classname panel | head -1)
 }
 
