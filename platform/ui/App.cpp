@@ -1,6 +1,10 @@
 #include "platform/ui/App.h"
 
+#include <string>
+
 #include "platform/base/CodePage.h"
+#include "platform/ui/AfxTexts.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/Resource.h"
 
 namespace {
@@ -24,6 +28,34 @@ BOOL CWinApp::InitInstance() { return TRUE; }
 
 HICON CWinApp::LoadIcon(UINT nIDResource) const {
     return ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(nIDResource));
+}
+
+namespace {
+
+// The executable's path without its extension: the base of its name and of
+// its help file's. '/' is never a second byte in code page 932.
+std::string ModuleBase() {
+    std::string path = ui::GetModulePath().Bytes();
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    if (dot != std::string::npos && dot > start) path.resize(dot);
+    return path;
+}
+
+}  // namespace
+
+CString AfxGetAppName() {
+    const std::string base = ModuleBase();
+    const size_t slash = base.find_last_of('/');
+    return CString(slash == std::string::npos ? base : base.substr(slash + 1));
+}
+
+// There is no help file; should one stand beside the executable, the
+// desktop opens it.
+void CWinApp::OnHelp() {
+    if (ui::OpenDocument(CString(ModuleBase() + ".HLP"))) return;
+    AfxMessageBox(TXT_AFX_HELP_FAILED, MB_ICONEXCLAMATION | MB_OK);
 }
 
 BOOL AfxLoadString(UINT nID, CString& rString) {

@@ -20,6 +20,14 @@ struct DialogTemplate;
 
 namespace ui {
 
+// ---- The program ----
+
+// The executable's full path, '/' between its folders.
+CString GetModulePath();
+// Opens the file with the desktop's program for it; FALSE when it is no
+// file or cannot be opened.
+BOOL OpenDocument(LPCTSTR lpszPath);
+
 // ---- Windows ----
 
 // TRUE while the handle stands for a live window.

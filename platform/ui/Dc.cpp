@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 #include "platform/ui/Backend.h"
 
@@ -69,7 +70,15 @@ int CDC::GetBkMode() const { return m_hDC ? ui::GetBkMode(m_hDC) : 0; }
 
 int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat) {
     if (!m_hDC || !lpszString || !lpRect) return 0;
-    return ui::DrawText(m_hDC, nCount < 0 ? CString(lpszString) : CString(lpszString, nCount), lpRect, nFormat);
+    std::string text = nCount < 0 ? std::string(lpszString) : std::string(lpszString, static_cast<size_t>(nCount));
+    // A lone prefix mark at the end marks nothing and shows nothing. '&' is
+    // never a second byte in code page 932.
+    if (!(nFormat & DT_NOPREFIX)) {
+        size_t marks = 0;
+        while (marks < text.size() && text[text.size() - 1 - marks] == '&') ++marks;
+        if (marks % 2) text.pop_back();
+    }
+    return ui::DrawText(m_hDC, CString(text), lpRect, nFormat);
 }
 
 int CDC::DrawText(const CString& str, LPRECT lpRect, UINT nFormat) {

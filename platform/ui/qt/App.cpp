@@ -21,25 +21,18 @@
 #include "platform/ui/AfxTexts.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/qt/Layer.h"
+#include "platform/ui/qt/Qt.h"
 
-namespace {
-
-std::string HelpFilePath() {
+CString ui::GetModulePath() {
     std::string path(PATH_MAX, '\0');
     ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
     path.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    size_t dot = path.find_last_of('.');
-    size_t slash = path.find_last_of('/');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1)) path.resize(dot);
-    return path + ".HLP";
+    return CString(cp932::FromUtf8(path));
 }
 
-}  // namespace
-
-void CWinApp::OnHelp() {
-    QString path = QString::fromStdString(HelpFilePath());
-    if (QFileInfo(path).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(path))) return;
-    AfxMessageBox(TXT_AFX_HELP_FAILED, MB_ICONEXCLAMATION | MB_OK);
+BOOL ui::OpenDocument(LPCTSTR lpszPath) {
+    QString path = ToQ(lpszPath);
+    return QFileInfo(path).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 // ---- The end of the session ----

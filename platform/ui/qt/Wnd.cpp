@@ -24,16 +24,6 @@
 #include "platform/ui/qt/Layer.h"
 #include "platform/ui/qt/Qt.h"
 
-CString AfxGetAppName() {
-    std::string path(PATH_MAX, '\0');
-    ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
-    path.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    size_t dot = name.find_last_of('.');
-    if (dot != std::string::npos && dot > 0) name.resize(dot);
-    return CString(cp932::FromUtf8(name));
-}
-
 // ---- CWnd ----
 
 bool ui::IsTopLevel(HWND hWnd) {

@@ -2,34 +2,27 @@
 
 #include <string>
 
-#include "platform/ui/AfxTexts.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/win32/Shell.h"
 #include "platform/ui/win32/Win32.h"
 
-namespace {
-
-std::wstring HelpFilePath() {
+CString ui::GetModulePath() {
     std::wstring path(MAX_PATH, L'\0');
     DWORD n;
     while ((n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) == path.size())
         path.resize(path.size() * 2);
     path.resize(n);
-    size_t dot = path.find_last_of(L'.');
-    size_t slash = path.find_last_of(L"\\/");
-    if (dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash + 1)) path.resize(dot);
-    return path + L".HLP";
+    // In UTF-16 no backslash is part of another character.
+    for (wchar_t& c : path)
+        if (c == L'\\') c = L'/';
+    return FromWide(path.c_str());
 }
 
-}  // namespace
-
-void CWinApp::OnHelp() {
-    std::wstring path = HelpFilePath();
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-        ui::shell::OpenFile(path.c_str()))
-        return;
-    AfxMessageBox(TXT_AFX_HELP_FAILED, MB_ICONEXCLAMATION | MB_OK);
+BOOL ui::OpenDocument(LPCTSTR lpszPath) {
+    const std::wstring path = ToWide(lpszPath);
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           shell::OpenFile(path.c_str());
 }
 
 // The session's end comes as WM_ENDSESSION to the top-level windows (see

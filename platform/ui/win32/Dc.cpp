@@ -45,12 +45,6 @@ int ui::GetBkMode(HDC hDC) { return ::GetBkMode(hDC); }
 
 int ui::DrawText(HDC hDC, const CString& text, LPRECT lpRect, UINT nFormat) {
     std::wstring wide = ToWide(text);
-    // A lone prefix mark at the end marks nothing and shows nothing.
-    if (!(nFormat & DT_NOPREFIX)) {
-        size_t marks = 0;
-        while (marks < wide.size() && wide[wide.size() - 1 - marks] == L'&') ++marks;
-        if (marks % 2) wide.pop_back();
-    }
     return DrawTextW(hDC, wide.c_str(), static_cast<int>(wide.size()), lpRect, nFormat);
 }
 

@@ -40,18 +40,6 @@ CString ui::FromWide(const wchar_t* p, int cch) {
 
 HINSTANCE ui::Instance() { return GetModuleHandleW(nullptr); }
 
-CString AfxGetAppName() {
-    std::wstring path(MAX_PATH, L'\0');
-    DWORD n;
-    while ((n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) == path.size())
-        path.resize(path.size() * 2);
-    path.resize(n);
-    std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
-    size_t dot = name.find_last_of(L'.');
-    if (dot != std::wstring::npos && dot > 0) name.resize(dot);
-    return ui::FromWide(name.c_str());
-}
-
 // ---- The windows the layer knows ----
 
 namespace {
