@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cctype>
 #include <cstdlib>
+#include <future>
 #include <map>
 #include <mutex>
 #include <set>
@@ -65,6 +66,8 @@ struct HttpServer::Impl {
     int m_port = 0;
     std::atomic<bool> m_bStopping{false};
     std::thread m_acceptThread;
+    // Set by the accept thread once it has nothing left to do but accept.
+    std::promise<void> m_accepting;
 
     mutable std::mutex m_mutex;  // guards everything below
     std::map<std::string, Handler> m_handlers;
@@ -106,6 +109,11 @@ HttpServer::HttpServer() : m_pImpl(std::make_unique<Impl>()) {
     s.m_listenFd = sock::ListenLoopback(s.m_port);
     if (s.m_listenFd < 0) throw std::runtime_error("HttpServer: cannot listen on 127.0.0.1");
     s.m_acceptThread = std::thread([&s] { s.AcceptLoop(); });
+    // A test may fork right after (to run a piece as another user): a thread
+    // still starting then may hold a lock of the allocator that the child
+    // would wait on for ever, so the server is not ready before its thread
+    // is.
+    s.m_accepting.get_future().wait();
 }
 
 HttpServer::~HttpServer() {
@@ -130,6 +138,7 @@ HttpServer::~HttpServer() {
 }
 
 void HttpServer::Impl::AcceptLoop() {
+    m_accepting.set_value();
     for (;;) {
         const int fd = sock::Accept(m_listenFd);
         if (m_bStopping) {
