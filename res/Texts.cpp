@@ -26,5 +26,17 @@ const CResText TXT_REG_VALUE_SEC("sec");
 const CResText TXT_LIST_FILE("pelkin.dat");
 const CResText TXT_FMT_FRESH("%s.dat");
 const CResText TXT_FMT_BASELINE("%s.htc");
+const CResText TXT_FMT_PREVIOUS("%s.old");
 const CResText TXT_FMT_COPY("%s");
 const CResText TXT_TRAY_CLASS("CTrayIcon");
+
+const CResText TXT_NOTIFY_MORE("ほか %d 件");
+const CResText TXT_ACTION_DIFF("変更点");
+const CResText TXT_FMT_DIFF_TITLE("変更点 - %s");
+const CResText TXT_FMT_DIFF_TIME("%04d/%02d/%02d %02d:%02d:%02d に変更されました");
+const CResText TXT_DIFF_NO_PREVIOUS("前の版がまだありません");
+const CResText TXT_DIFF_NO_LINES("読める文字に違いはありません");
+const CResText TXT_DIFF_TOO_LARGE("変更が大きすぎて表示できません。ブラウザで開いてください");
+const CResText TXT_DIFF_UNREADABLE("保存したページを読めませんでした");
+const CResText TXT_MSG_NOT_WEB_URL("http:// か https:// で始まるURLだけをブラウザで開けます");
+const CResText TXT_MSG_NO_BROWSER("ブラウザを起動できませんでした");
