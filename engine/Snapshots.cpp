@@ -1,6 +1,7 @@
 // Snapshot files of an entry named N, in the working directory: the fresh
-// snapshot "N.dat" written by each check, and the baseline "N.htc" it is
-// compared with. Both hold the page text up to its first NUL, LF stored as
+// snapshot "N.dat" written by each check, the baseline "N.htc" it is
+// compared with, and the previous version "N.old", the baseline that the last
+// change replaced. All hold the page text up to its first NUL, LF stored as
 // CR LF.
 #include <cstring>
 #include <string>
@@ -122,7 +123,18 @@ int CWatchHost::CompareSnapshots(CWatchEntry* pEntry) {
     fresh.Close();
 
     if (bEqual) return 0;
-    CFile::Remove(strBaseline);
+    // The baseline that the change replaces stays as the previous version,
+    // for the difference window; the one before it goes. Each step leaves the
+    // baseline or the fresh snapshot in place, so a failure stops short of
+    // losing the current page.
+    CString strPrevious;
+    strPrevious.Format(TXT_FMT_PREVIOUS, pEntry->m_szName);
+    if (IsSnapshotName(strPrevious)) {
+        if (_access(strPrevious, 0) == 0) CFile::Remove(strPrevious);
+        CFile::Rename(strBaseline, strPrevious);
+    } else {
+        CFile::Remove(strBaseline);
+    }
     CFile::Rename(strFresh, strBaseline);
     return 1;
 }

@@ -81,9 +81,50 @@ TEST_F(SnapshotsTest, ChangedPageBecomesTheBaseline) {
     CWatchEntry* pEntry = Entry("a", "/p");
     ASSERT_TRUE(m_host.FetchToFile(pEntry->m_szUrl, "a.dat"));
     EXPECT_EQ(m_host.CompareSnapshots(pEntry), 1);
-    EXPECT_EQ(List(), std::vector<std::string>{"a.htc"});
+    EXPECT_EQ(List(), (std::vector<std::string>{"a.htc", "a.old"}));
     EXPECT_EQ(ReadBytes("a.htc"), "new");
+    EXPECT_EQ(ReadBytes("a.old"), "old");
     ExpectReleased("a.htc", "a.dat");
+}
+
+// The previous version is the baseline that the latest change replaced: an
+// unchanged page leaves it, the next change replaces it.
+TEST_F(SnapshotsTest, PreviousVersionFollowsTheChanges) {
+    CWatchEntry* pEntry = Entry("a", "/p");
+    struct Step {
+        const char* page;
+        int result;
+        const char* baseline;
+        const char* previous;
+    };
+    const Step steps[] = {
+        {"one", 0, "one", nullptr},   {"two", 1, "two", "one"},     {"two", 0, "two", "one"},
+        {"three", 1, "three", "two"}, {"three", 0, "three", "two"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.page);
+        m_server.SetPage("/p", step.page);
+        ASSERT_TRUE(m_host.FetchToFile(pEntry->m_szUrl, "a.dat"));
+        EXPECT_EQ(m_host.CompareSnapshots(pEntry), step.result);
+        EXPECT_EQ(ReadBytes("a.htc"), step.baseline);
+        if (step.previous)
+            EXPECT_EQ(ReadBytes("a.old"), step.previous);
+        else
+            EXPECT_FALSE(Exists("a.old"));
+    }
+}
+
+// A previous version that cannot be replaced (here a folder of that name)
+// ends the check with the framework's file exception before the baseline or
+// the fresh snapshot is touched.
+TEST_F(SnapshotsTest, PreviousVersionThatCannotGoKeepsBothSnapshots) {
+    ASSERT_TRUE(std::filesystem::create_directory("a.old"));
+    WriteBytes("a.htc", "base");
+    WriteBytes("a.dat", "fresh");
+    CWatchEntry* pEntry = Entry("a", "/p");
+    EXPECT_THROW(m_host.CompareSnapshots(pEntry), CFileException);
+    EXPECT_EQ(ReadBytes("a.htc"), "base");
+    EXPECT_EQ(ReadBytes("a.dat"), "fresh");
 }
 
 TEST_F(SnapshotsTest, FailedFetchTouchesNoFile) {
@@ -154,8 +195,9 @@ TEST_F(SnapshotsTest, ComparisonOfStoredTexts) {
         WriteBytes("a.dat", c.fresh);
         EXPECT_EQ(m_host.CompareSnapshots(pEntry), c.result);
         if (c.result == 1) {
-            EXPECT_EQ(List(), std::vector<std::string>{"a.htc"});
+            EXPECT_EQ(List(), (std::vector<std::string>{"a.htc", "a.old"}));
             EXPECT_EQ(ReadBytes("a.htc"), c.fresh);
+            EXPECT_EQ(ReadBytes("a.old"), c.baseline);
         } else {
             EXPECT_EQ(ReadBytes("a.htc"), c.baseline);
             EXPECT_EQ(ReadBytes("a.dat"), c.fresh);

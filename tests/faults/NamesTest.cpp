@@ -78,7 +78,7 @@ TEST_F(NamesTest, SnapshotsStayInTheWorkingDirectoryOrAreNotWritten) {
         {"kana that differ in a letter's byte", {"ア", "ヂ"}, {kSame, kSame}, {"ア.dat", "ア.htc", "ヂ.dat", "ヂ.htc"}},
         // Two pages under one name share its files, so every pass finds the
         // other entry's page there.
-        {"same name twice", {"same", "same"}, {kChanged, kChanged}, {"same.htc"}},
+        {"same name twice", {"same", "same"}, {kChanged, kChanged}, {"same.htc", "same.old"}},
     };
     for (const NameCase& c : names::SystemNameCases()) cases.push_back(c);
     m_server.SetPage("/0", "page zero");

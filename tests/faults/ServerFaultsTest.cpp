@@ -127,7 +127,7 @@ TEST_P(ServerFaultsTest, PassEndsAndTheNextOneRuns) {
         } else {
             EXPECT_EQ(ReadBytes("a.htc"), "old");
         }
-        EXPECT_EQ(List(), std::vector<std::string>{"a.htc"});
+        EXPECT_EQ(List(), (stored ? std::vector<std::string>{"a.htc", "a.old"} : std::vector<std::string>{"a.htc"}));
 
         server.SetPage("/p", "fine");
         const int nRequests = server.RequestCount("/p");

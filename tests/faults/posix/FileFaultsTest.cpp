@@ -204,7 +204,7 @@ TEST_F(FileFaultsTest, SnapshotsLargerThanFreeMemoryCompare) {
         c.arrange();
         EXPECT_EXIT(CompareUnderMemoryLimit(), ::testing::ExitedWithCode(c.result), "");
         const std::vector<std::string> files =
-            c.result == 1 ? std::vector<std::string>{"a.htc"} : std::vector<std::string>{"a.dat", "a.htc"};
+            c.result == 1 ? std::vector<std::string>{"a.htc", "a.old"} : std::vector<std::string>{"a.dat", "a.htc"};
         EXPECT_EQ(List(), files);
     }
     EXPECT_EQ(ReadBytes("a.htc"), "fresh");
