@@ -107,10 +107,10 @@ COLORREF SetBkColor(HDC hDC, COLORREF crColor);
 COLORREF GetBkColor(HDC hDC);
 int SetBkMode(HDC hDC, int nBkMode);
 int GetBkMode(HDC hDC);
-// The text at the top left of the rectangle, clipped to it, with the
-// format's DT_ flags; prefix marks as ParsePrefix reads them. Returns the
-// height drawn.
-int DrawText(HDC hDC, const CString& text, LPRECT lpRect, UINT nFormat);
+// The text (UTF-16: the shared code converts the program's) at the top left
+// of the rectangle, clipped to it, with the format's DT_ flags; prefix marks
+// as ParsePrefix reads them. Returns the height drawn.
+int DrawText(HDC hDC, const std::u16string& text, LPRECT lpRect, UINT nFormat);
 // The icon's 32 by 32 image with its top left corner at x, y.
 BOOL DrawIcon(HDC hDC, int x, int y, HICON hIcon);
 

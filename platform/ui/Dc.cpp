@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/CodePage.h"
 #include "platform/ui/Backend.h"
 
 namespace {
@@ -78,7 +79,12 @@ int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat) {
         while (marks < text.size() && text[text.size() - 1 - marks] == '&') ++marks;
         if (marks % 2) text.pop_back();
     }
-    return ui::DrawText(m_hDC, CString(text), lpRect, nFormat);
+    return ui::DrawText(m_hDC, cp932::ToUtf16(text), lpRect, nFormat);
+}
+
+int CDC::DrawTextW(const std::u16string& str, LPRECT lpRect, UINT nFormat) {
+    if (!m_hDC || !lpRect) return 0;
+    return ui::DrawText(m_hDC, str, lpRect, nFormat);
 }
 
 int CDC::DrawText(const CString& str, LPRECT lpRect, UINT nFormat) {

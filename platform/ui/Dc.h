@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/ui/Styles.h"
 #include "platform/ui/Wnd.h"
@@ -37,6 +38,8 @@ public:
     // the rectangle, clipped to it; returns the height of the text drawn.
     int DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat);
     int DrawText(const CString& str, LPRECT lpRect, UINT nFormat);
+    // Text that code page 932 may lack: a page's, as its reader sees it.
+    int DrawTextW(const std::u16string& str, LPRECT lpRect, UINT nFormat);
 
     // The icon's 32 by 32 image with its top left corner at x, y.
     BOOL DrawIcon(int x, int y, HICON hIcon);

@@ -21,11 +21,20 @@ protected:
 
     // A text drawn in black on white at the top left of a 120 by 30 image.
     std::vector<COLORREF> Drawn(LPCTSTR text, UINT format = 0, RECT rc = {0, 0, 120, 30}) {
+        return DrawnBy([&](CDC& dc) { dc.DrawText(text, -1, &rc, format); });
+    }
+    // The same of a UTF-16 text.
+    std::vector<COLORREF> Drawn(const std::u16string& text) {
+        RECT rc = {0, 0, 120, 30};
+        return DrawnBy([&](CDC& dc) { dc.DrawTextW(text, &rc, 0); });
+    }
+    template <class Draw>
+    std::vector<COLORREF> DrawnBy(Draw draw) {
         return DrawImage(120, 30, kWhite, &m_dlg,
                          [&](CDC& dc) {
                              dc.SetBkMode(TRANSPARENT);
                              dc.SetTextColor(RGB(0, 0, 0));
-                             dc.DrawText(text, -1, &rc, format);
+                             draw(dc);
                          })
             .pixels;
     }
@@ -74,6 +83,16 @@ TEST_F(DialogDrawText, CutAtTheRightEdgeOfItsRectangleWithoutEllipsis) {
 TEST_F(DialogDrawText, JapaneseTextIsDrawn) {
     // "未更新" in code page 932.
     EXPECT_TRUE(InkRightOf(Drawn("\x96\xa2\x8d\x58\x90\x56"), 20));
+}
+
+// A page's text reaches the screen as it is, with the characters that code
+// page 932 lacks; text that it has looks as the program's own does.
+TEST_F(DialogDrawText, UnicodeTextKeepsWhatCodePage932Lacks) {
+    EXPECT_EQ(Drawn(u"\u672a\u66f4\u65b0"), Drawn("\x96\xa2\x8d\x58\x90\x56"));
+    const std::vector<COLORREF> accented = Drawn(u"caf\u00e9 \u00e0 \u00f1");
+    EXPECT_NE(accented, Drawn("caf? ? ?"));
+    EXPECT_NE(accented, Drawn("cafe a n"));
+    EXPECT_TRUE(InkRightOf(accented, 20));
 }
 
 TEST(DialogDrawIcon, TheIconsLargeImageAtItsTopLeftCorner) {

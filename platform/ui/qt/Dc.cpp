@@ -117,9 +117,9 @@ QStringList WrapLine(const QString& line, const QFontMetrics& fm, int width) {
 
 }  // namespace
 
-int ui::DrawText(HDC hDC, const CString& str, LPRECT lpRect, UINT nFormat) {
+int ui::DrawText(HDC hDC, const std::u16string& str, LPRECT lpRect, UINT nFormat) {
     if (!hDC->painter) return 0;
-    QString text = ToQ(str);
+    QString text = QString::fromStdU16String(str);
     QPainter& p = *hDC->painter;
     p.save();
     QRect rc(QPoint(lpRect->left, lpRect->top), QPoint(lpRect->right - 1, lpRect->bottom - 1));

@@ -43,9 +43,10 @@ COLORREF ui::GetBkColor(HDC hDC) { return ::GetBkColor(hDC); }
 int ui::SetBkMode(HDC hDC, int nBkMode) { return ::SetBkMode(hDC, nBkMode); }
 int ui::GetBkMode(HDC hDC) { return ::GetBkMode(hDC); }
 
-int ui::DrawText(HDC hDC, const CString& text, LPRECT lpRect, UINT nFormat) {
-    std::wstring wide = ToWide(text);
-    return DrawTextW(hDC, wide.c_str(), static_cast<int>(wide.size()), lpRect, nFormat);
+int ui::DrawText(HDC hDC, const std::u16string& text, LPRECT lpRect, UINT nFormat) {
+    // WCHAR is UTF-16 here.
+    return DrawTextW(hDC, reinterpret_cast<const wchar_t*>(text.c_str()), static_cast<int>(text.size()), lpRect,
+                     nFormat);
 }
 
 BOOL ui::DrawIcon(HDC hDC, int x, int y, HICON hIcon) {
