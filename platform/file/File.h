@@ -5,12 +5,18 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 
 #include "platform/base/Exception.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
+
+struct CFileStatus {
+    std::time_t m_mtime = 0;  // last written
+    ULONGLONG m_size = 0;
+};
 
 class CFile : public CObject {
 public:
@@ -62,6 +68,8 @@ public:
     // Full path of the open file, code page 932.
     const CString& GetFilePath() const;
 
+    // FALSE when there is no such file.
+    static BOOL GetStatus(LPCTSTR lpszFileName, CFileStatus& rStatus);
     static void Remove(LPCTSTR lpszFileName);
     // Fails (access denied) when the new name exists.
     static void Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -229,6 +230,27 @@ TEST_F(FileTest, ReplaceRespectsAHolderOfTheFile) {
     CFile file;
     EXPECT_FALSE(file.Open("list", kBinaryCreate | CFile::modeReplace));
     EXPECT_EQ(List(), std::vector<std::string>{"list"});
+}
+
+// The time a file was last written, as the clock of the system tells it
+// (checked against the clock around the write, to the second), and its size;
+// a rename keeps the time.
+TEST_F(FileTest, StatusGivesTheTimeOfTheLastWriteAndTheSize) {
+    const std::string name = cp932::FromUtf8("表.htc");
+    CFileStatus status;
+    EXPECT_FALSE(CFile::GetStatus(name.c_str(), status));
+    const std::time_t before = std::time(nullptr);
+    WriteBytes("表.htc", "12345");
+    const std::time_t after = std::time(nullptr);
+    ASSERT_TRUE(CFile::GetStatus(name.c_str(), status));
+    EXPECT_EQ(status.m_size, 5u);
+    EXPECT_GE(status.m_mtime, before - 1);
+    EXPECT_LE(status.m_mtime, after + 1);
+
+    const std::time_t written = status.m_mtime;
+    CFile::Rename(name.c_str(), cp932::FromUtf8("表.old").c_str());
+    ASSERT_TRUE(CFile::GetStatus(cp932::FromUtf8("表.old").c_str(), status));
+    EXPECT_EQ(status.m_mtime, written);
 }
 
 TEST_F(FileTest, AccessTellsExistence) {

@@ -208,6 +208,14 @@ void CFile::Commit() {
 
 void CFile::Abort() { CloseDescriptor(); }
 
+BOOL CFile::GetStatus(LPCTSTR lpszFileName, CFileStatus& rStatus) {
+    struct stat st;
+    if (::stat(OsName(lpszFileName).c_str(), &st) != 0) return FALSE;
+    rStatus.m_mtime = st.st_mtime;
+    rStatus.m_size = static_cast<ULONGLONG>(st.st_size);
+    return TRUE;
+}
+
 void CFile::Remove(LPCTSTR lpszFileName) {
     if (::unlink(OsName(lpszFileName).c_str()) != 0) CFileException::ThrowOsError(errno);
 }

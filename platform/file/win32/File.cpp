@@ -201,6 +201,17 @@ void CFile::Commit() {
 
 void CFile::Abort() { CloseDescriptor(); }
 
+BOOL CFile::GetStatus(LPCTSTR lpszFileName, CFileStatus& rStatus) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExW(OsName(lpszFileName).c_str(), GetFileExInfoStandard, &data)) return FALSE;
+    // FILETIME counts 100 ns from 1601; time_t seconds from 1970.
+    const ULONGLONG nTicks =
+        (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+    rStatus.m_mtime = static_cast<std::time_t>(nTicks / 10000000ULL) - 11644473600LL;
+    rStatus.m_size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    return TRUE;
+}
+
 void CFile::Remove(LPCTSTR lpszFileName) {
     if (!::DeleteFileW(OsName(lpszFileName).c_str())) CFileException::ThrowOsError(::GetLastError());
 }
