@@ -30,6 +30,9 @@ public:
     BOOL FetchBaseline(CWatchEntry* pEntry);
     int CompareSnapshots(CWatchEntry* pEntry);
     void CheckAll(int bManual);
+    // FALSE when no snapshot may be written or read under the name
+    // (Snapshots.cpp).
+    BOOL IsSnapshotName(LPCTSTR lpszFileName);
 
     // TRUE: a pass requests the pages of its entries side by side, a window
     // of entries ahead of its per-entry steps, which take them from there.
@@ -46,6 +49,4 @@ private:
     // The URL that entry i's fresh snapshot is fetched from, or an empty one
     // when FetchToFile would fetch nothing for it.
     std::vector<CString> GetUrlsAhead(int nCount);
-    // FALSE when no snapshot may be written under the name (Snapshots.cpp).
-    BOOL IsSnapshotName(LPCTSTR lpszFileName);
 };

@@ -32,6 +32,9 @@ const CResText TXT_TRAY_CLASS("CTrayIcon");
 
 const CResText TXT_NOTIFY_MORE("ほか %d 件");
 const CResText TXT_ACTION_DIFF("変更点");
+const CResText TXT_COL_DIFF_OLD("旧");
+const CResText TXT_COL_DIFF_NEW("新");
+const CResText TXT_COL_DIFF_TEXT("内容");
 const CResText TXT_FMT_DIFF_TITLE("変更点 - %s");
 const CResText TXT_FMT_DIFF_TIME("%04d/%02d/%02d %02d:%02d:%02d に変更されました");
 const CResText TXT_DIFF_NO_PREVIOUS("前の版がまだありません");

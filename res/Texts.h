@@ -42,13 +42,16 @@ extern const CResText TXT_FMT_COPY;        // "%s"
 extern const CResText TXT_TRAY_CLASS;      // "CTrayIcon"
 
 // Saying what changed: the notification, the difference window, the browser.
-extern const CResText TXT_NOTIFY_MORE;        // "ほか %d 件": after the first five names
-extern const CResText TXT_ACTION_DIFF;        // "変更点": the notification's second action
-extern const CResText TXT_FMT_DIFF_TITLE;     // "変更点 - %s"
-extern const CResText TXT_FMT_DIFF_TIME;      // "%04d/%02d/%02d %02d:%02d:%02d に変更されました"
-extern const CResText TXT_DIFF_NO_PREVIOUS;   // "前の版がまだありません"
-extern const CResText TXT_DIFF_NO_LINES;      // "読める文字に違いはありません"
-extern const CResText TXT_DIFF_TOO_LARGE;     // "変更が大きすぎて表示できません。ブラウザで開いてください"
-extern const CResText TXT_DIFF_UNREADABLE;    // "保存したページを読めませんでした"
-extern const CResText TXT_MSG_NOT_WEB_URL;    // "http:// か https:// で始まるURLだけをブラウザで開けます"
-extern const CResText TXT_MSG_NO_BROWSER;     // "ブラウザを起動できませんでした"
+extern const CResText TXT_NOTIFY_MORE;       // "ほか %d 件": after the first five names
+extern const CResText TXT_ACTION_DIFF;       // "変更点": the notification's second action
+extern const CResText TXT_COL_DIFF_OLD;      // "旧": line numbers of the previous version
+extern const CResText TXT_COL_DIFF_NEW;      // "新": and of the current one
+extern const CResText TXT_COL_DIFF_TEXT;     // "内容"
+extern const CResText TXT_FMT_DIFF_TITLE;    // "変更点 - %s"
+extern const CResText TXT_FMT_DIFF_TIME;     // "%04d/%02d/%02d %02d:%02d:%02d に変更されました"
+extern const CResText TXT_DIFF_NO_PREVIOUS;  // "前の版がまだありません"
+extern const CResText TXT_DIFF_NO_LINES;     // "読める文字に違いはありません"
+extern const CResText TXT_DIFF_TOO_LARGE;  // "変更が大きすぎて表示できません。ブラウザで開いてください"
+extern const CResText TXT_DIFF_UNREADABLE;  // "保存したページを読めませんでした"
+extern const CResText TXT_MSG_NOT_WEB_URL;  // "http:// か https:// で始まるURLだけをブラウザで開けます"
+extern const CResText TXT_MSG_NO_BROWSER;   // "ブラウザを起動できませんでした"

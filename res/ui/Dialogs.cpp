@@ -49,6 +49,16 @@ const DialogItem kConfigItems[] = {
     {DlgItemClass::Static, IDC_STATIC, "更新状況を検査する秒数", 0, 5, 5, 85, 8, kLabel},
 };
 
+// The difference of a page since its previous version: what happened above,
+// the lines below; the list scrolls both ways.
+const DialogItem kDiffItems[] = {
+    {DlgItemClass::Static, IDC_DIFF_TIME, "", 0, 7, 7, 386, 8, kLabel | SS_NOPREFIX},
+    {DlgItemClass::ListView, IDC_DIFF_VIEW, "List1", 0, 7, 20, 386, 200,
+     WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_OWNERDRAWFIXED},
+    {DlgItemClass::Button, IDC_DIFF_BROWSER, "ブラウザで開く(&B)", 0, 7, 227, 80, 14, kButton},
+    {DlgItemClass::Button, IDCANCEL, "閉じる", 0, 343, 227, 50, 14, kDefButton},
+};
+
 template <size_t N>
 constexpr int Count(const DialogItem (&)[N]) {
     return static_cast<int>(N);
@@ -63,6 +73,7 @@ const DialogTemplate kTemplates[] = {
      Count(kUrlEntryItems)},
     {IDD_CONFIG, false, kModal, 0, 0, 0, 154, 41, "コンフィグ", kUiGothic, 10, 0, 0, 1, kConfigItems,
      Count(kConfigItems)},
+    {IDD_DIFF, false, kModal, 0, 0, 0, 400, 248, "変更点", kUiGothic, 10, 0, 0, 1, kDiffItems, Count(kDiffItems)},
 };
 
 }  // namespace
