@@ -1,6 +1,8 @@
 #include "shell/MonitorDlg.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "engine/IntervalSetting.h"
 #include "engine/WatchEntry.h"
@@ -12,7 +14,11 @@
 #include "res/resource.h"
 #include "shell/AboutDlg.h"
 #include "shell/ConfigDlg.h"
+#include "shell/DiffDlg.h"
 #include "shell/UrlEntryDlg.h"
+
+// What the notification's text holds, its NUL not counted.
+static const size_t kBalloonTextBytes = sizeof(NOTIFYICONDATA::szInfo) - 1;
 
 UINT CheckPeriodMs(int nInterval) {
     long long ms = static_cast<long long>(nInterval) * 1000;
@@ -52,7 +58,10 @@ void CMonitorDlg::AddRow(LPCTSTR name, LPCTSTR url, LPCTSTR status) {
     m_list.InsertCell(status, nRow, 2, 0);
 }
 
-void CMonitorDlg::SetRowStatus(int row, LPCTSTR status) { m_list.SetItemText(row, 2, status); }
+void CMonitorDlg::SetRowStatus(int row, LPCTSTR status) {
+    m_list.SetItemText(row, 2, status);
+    if (m_pChangedRows != nullptr && std::strcmp(status, TXT_UPDATED) == 0) m_pChangedRows->push_back(row);
+}
 
 void CMonitorDlg::SetTrayIcon(UINT resourceId) { m_trayIcon.ChangeIconResource(resourceId); }
 
@@ -182,6 +191,7 @@ void CMonitorDlg::DeleteSelected() {
     int nItem = m_list.GetNextItem(-1, LVNI_SELECTED);
     if (nItem == -1) return;
     m_list.DeleteItem(nItem);
+    if (m_entries.GetAt(nItem) == m_pNotifiedEntry) m_pNotifiedEntry = nullptr;
     delete static_cast<CWatchEntry*>(m_entries.GetAt(nItem));
     m_entries.RemoveAt(nItem);
 }
@@ -210,13 +220,60 @@ void CMonitorDlg::OnStart() {
 void CMonitorDlg::OnTimer(UINT nIDEvent) {
     if (nIDEvent != IDT_CHECK) return;
     KillTimer(IDT_CHECK);
-    CheckAll(FALSE);
+    std::vector<int> changed;
+    {
+        // A pass that a file failure ends notifies nothing.
+        struct Watch {
+            std::vector<int>*& m_pRows;
+            ~Watch() { m_pRows = nullptr; }
+        } watch{m_pChangedRows = &changed};
+        CheckAll(FALSE);
+    }
+    NotifyChanges(changed);
     SetTimer(IDT_CHECK, CheckPeriodMs(m_nInterval));
+}
+
+CString ChangedEntriesText(const std::vector<CString>& names, size_t nMaxBytes) {
+    const size_t nCount = names.size();
+    for (size_t nShown = std::min<size_t>(nCount, 5);; --nShown) {
+        CString strText;
+        for (size_t i = 0; i < nShown; ++i) {
+            if (i) strText += "\n";
+            strText += names[i];
+        }
+        if (nShown < nCount) {
+            CString strMore;
+            strMore.Format(TXT_NOTIFY_MORE, static_cast<int>(nCount - nShown));
+            if (nShown) strText += "\n";
+            strText += strMore;
+        }
+        if (nShown <= 1 || static_cast<size_t>(strText.GetLength()) <= nMaxBytes) return strText;
+    }
+}
+
+void CMonitorDlg::NotifyChanges(const std::vector<int>& rows) {
+    if (rows.empty() || IsWindowVisible()) return;
+    std::vector<CString> names;
+    for (int nRow : rows) names.emplace_back(static_cast<CWatchEntry*>(m_entries.GetAt(nRow))->m_szName);
+    m_pNotifiedEntry = static_cast<CWatchEntry*>(m_entries.GetAt(rows.front()));
+    m_trayIcon.ShowBalloon(TXT_TIP_UPDATED, ChangedEntriesText(names, kBalloonTextBytes), TXT_ACTION_DIFF);
 }
 
 void CMonitorDlg::OnRefresh() { CheckAll(TRUE); }
 
-LRESULT CMonitorDlg::OnTrayNotify(WPARAM wParam, LPARAM lParam) { return m_trayIcon.OnTrayMessage(wParam, lParam); }
+LRESULT CMonitorDlg::OnTrayNotify(WPARAM wParam, LPARAM lParam) {
+    if (wParam == IDR_TRAY_MENU && LOWORD(lParam) == NIN_BALLOONACTION) {
+        for (int i = 0; i < m_entries.GetSize(); ++i)
+            if (m_entries.GetAt(i) == m_pNotifiedEntry) ShowDiff(i);
+        return 1;
+    }
+    return m_trayIcon.OnTrayMessage(wParam, lParam);
+}
+
+void CMonitorDlg::ShowDiff(int nIndex) {
+    CDiffDlg dlg(this, nIndex);
+    dlg.DoModal();
+}
 
 void CMonitorDlg::OnTrayOpen() {
     ShowWindow(SW_SHOWNORMAL);

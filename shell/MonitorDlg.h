@@ -4,6 +4,8 @@
 // watch host it provides.
 #pragma once
 
+#include <vector>
+
 #include "engine/WatchHost.h"
 #include "platform/ui/Dialog.h"
 #include "shell/TrayIcon.h"
@@ -33,6 +35,8 @@ public:
     // List editing, also reached from the list's Delete key and double-click.
     void EditEntry(int nIndex) override;
     void DeleteSelected() override;
+    // The difference window of the entry.
+    void ShowDiff(int nIndex);
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -58,7 +62,20 @@ protected:
 private:
     void FillEntry(CWatchEntry* pEntry);
     void ReportBaseline(int nRow, CWatchEntry* pEntry);
+    // Tells the user, while the window is hidden, which entries a timed pass
+    // found changed.
+    void NotifyChanges(const std::vector<int>& rows);
+
+    // The rows a timed pass marks changed, while it runs.
+    std::vector<int>* m_pChangedRows = nullptr;
+    // The first changed entry of the last notification, whose difference its
+    // second action opens; null when that entry is gone.
+    CWatchEntry* m_pNotifiedEntry = nullptr;
 };
+
+// The body of the notification of changed entries: their names one a line,
+// at most five and as many as the record's bytes hold, then how many more.
+CString ChangedEntriesText(const std::vector<CString>& names, size_t nMaxBytes);
 
 // The check timer's period for an interval in seconds: the product computed
 // without overflow, kept between 1 s and the largest period a timer takes, so
