@@ -1,9 +1,11 @@
 // The tray on the system's shell: the shell's answers to adding, changing
-// and removing an icon, and its callback message reaching the owner's
-// message map with the icon id and the mouse message.
+// and removing an icon, its callback message reaching the owner's message
+// map with the icon id and the mouse message, and the balloon a record of
+// the second form shows.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/ui/Icon.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/win32/Shell.h"
 #include "platform/ui/win32/Win32.h"
 #include "tests/support/InputDriver.h"
+#include "tests/support/System.h"
 #include "tests/support/TestWindow.h"
 #include "tests/ui/TestResources.h"
 
@@ -107,6 +110,93 @@ TEST(Win32Tray, IconsComeBackWhenTheNotificationAreaStartsAgain) {
     ASSERT_TRUE(Shell_NotifyIcon(NIM_DELETE, &nid));
     announce();
     EXPECT_FALSE(loseAll()) << "a removed icon stays away";
+}
+
+// The shown balloons of this thread: Wine's X11 tray makes them in the
+// process that shows the icon, as tooltips of the balloon style.
+std::vector<HWND> Balloons() {
+    std::vector<HWND> found;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND h, LPARAM lParam) -> BOOL {
+            wchar_t name[64] = {};
+            GetClassNameW(h, name, 64);
+            if (std::wstring(name) == TOOLTIPS_CLASSW && IsWindowVisible(h) &&
+                (GetWindowLongW(h, GWL_STYLE) & TTS_BALLOON))
+                reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+std::wstring BalloonTitle(HWND h) {
+    wchar_t title[100] = {};
+    TTGETTITLE get = {};
+    get.dwSize = sizeof get;
+    get.pszTitle = title;
+    get.cch = 100;
+    SendMessageW(h, TTM_GETTITLE, 0, reinterpret_cast<LPARAM>(&get));
+    return title;
+}
+
+std::wstring BalloonText(HWND h) {
+    wchar_t text[1024] = {};
+    TTTOOLINFOW info = {};
+    info.cbSize = sizeof info;
+    info.lpszText = text;
+    SendMessageW(h, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&info));
+    return text;
+}
+
+// A record of the second form shows the balloon with its title and text in
+// UTF-16; one of the first form shows none, whatever its flags. On Windows
+// the balloon belongs to the shell's process, out of the test's reach.
+TEST(Win32Tray, TheSecondFormShowsTheBalloon) {
+    AfxSetTrayService(nullptr);
+    Window<CTrayOwner> window;
+    HWND h = window.wnd().m_hWnd;
+    HICON hIcon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_TEST_TWO_SIZES));
+    ASSERT_TRUE(hIcon);
+    NOTIFYICONDATA first = Record(h, NIF_MESSAGE | NIF_ICON | NIF_TIP, hIcon, "first");
+    first.uID = 130;
+    NOTIFYICONDATA second = Record(h, NIF_MESSAGE | NIF_ICON | NIF_TIP, hIcon, "second");
+    ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &first));
+    ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &second));
+
+    // Shown first, so that it would hold the place of the one after.
+    first.uFlags = NIF_INFO;
+    std::strcpy(first.szInfoTitle, "first form");
+    std::strcpy(first.szInfo, "x");
+    first.cbSize = 88;
+    EXPECT_TRUE(Shell_NotifyIcon(NIM_MODIFY, &first));
+
+    second.uFlags = NIF_INFO;
+    second.cbSize = NOTIFYICONDATA_INFO_SIZE;
+    std::strcpy(second.szInfoTitle, "zandowa(\x8d\x58\x90\x56\x8f\xee\x95\xf1\x97\x4c\x82\xe8)");  // 更新情報有り
+    std::strcpy(second.szInfo, "\x83\x6a\x83\x85\x81\x5b\x83\x58\nA & B");                         // ニュース
+    std::strcpy(second.szInfoAction, "\x95\xcf\x8d\x58\x93\x5f");  // 変更点: no action in a balloon
+    second.dwInfoFlags = NIIF_USER;
+    EXPECT_TRUE(Shell_NotifyIcon(NIM_MODIFY, &second));
+    if (!testsupport::UnderWine()) return;
+
+    // Wine shows the balloon two seconds later, from a timer of this thread.
+    std::vector<HWND> balloons;
+    const DWORD start = GetTickCount();
+    MSG msg;
+    while ((balloons = Balloons()).empty() && GetTickCount() - start < 30000) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    }
+    ASSERT_EQ(balloons.size(), 1U);
+    EXPECT_EQ(BalloonTitle(balloons[0]), L"zandowa(\u66f4\u65b0\u60c5\u5831\u6709\u308a)");
+    EXPECT_EQ(BalloonText(balloons[0]), L"\u30cb\u30e5\u30fc\u30b9\nA & B");
+    EXPECT_TRUE(window.wnd().m_calls.empty());
+
+    for (NOTIFYICONDATA* p : {&first, &second}) {
+        p->uFlags = 0;
+        EXPECT_TRUE(Shell_NotifyIcon(NIM_DELETE, p));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The tray's notifications on a real notification server: runs the test
+# program (NotificationTest.cpp) on a display of xvfb-run's with trayer as
+# the notification area, on a session bus of its own that starts no service
+# by itself (so that no server runs until the program starts dunst), with
+# dunst's settings in ZANDOWA_DUNSTRC: notifications stay until closed, and
+# dunst's menu of actions is a picker that chooses the one labelled 変更点.
+#
+# Usage: notification_test.sh PROGRAM [gtest arguments]
+# Skips (77) without xvfb-run, dbus-daemon, dbus-monitor, dunst, dunstctl or
+# trayer.
+set -u
+# shellcheck source=tests/e2e/lib.sh
+. "$(dirname "$0")/../../e2e/lib.sh"
+program=$(readlink -f "$1")
+shift
+need xvfb-run dbus-daemon dbus-monitor dunst dunstctl trayer xdotool
+under_xvfb_run NOTIFICATION_TEST_DISPLAY 1 "$program" "$@"
+
+make_work notification-test
+report_failure() { show_log "bus" "$work/bus.log" 20; }
+
+cat >"$work/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$work/bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+cat >"$work/pick.sh" <<'PICK'
+#!/bin/sh
+grep -m1 '変更点'
+PICK
+chmod +x "$work/pick.sh"
+cat >"$work/dunstrc" <<RC
+[global]
+    stack_duplicates = false
+    markup = full
+    dmenu = $work/pick.sh
+[urgency_low]
+    timeout = 0
+[urgency_normal]
+    timeout = 0
+[urgency_critical]
+    timeout = 0
+RC
+
+# Nothing of the user's: settings and the runtime folder are the test's.
+mkdir -p "$work/home" "$work/config" "$work/runtime"
+chmod 700 "$work/runtime"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+dbus-daemon --config-file="$work/bus.conf" --nofork >/dev/null 2>"$work/bus.log" &
+started $!
+wait_for 100 test -S "$work/bus" || fail "the session bus did not start"
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
+start_trayer
+
+ZANDOWA_DUNSTRC="$work/dunstrc" QT_QPA_PLATFORM=xcb "$program" "$@"
