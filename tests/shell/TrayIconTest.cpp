@@ -386,28 +386,21 @@ TEST_F(TrayIconTest, CallbackCases) {
     EXPECT_EQ(cursor.y, 123);
 }
 
+// The double click, and a click on the icon's notification, which does the
+// same.
 TEST_F(TrayIconTest, DoubleClickShowsTheOwnerNormalEvenWhenMinimised) {
-    CProbeTray tray;
-    BringTo(tray, Shown);
-    m_owner.wnd().ShowWindow(SW_MINIMIZE);
-    ASSERT_TRUE(m_owner.wnd().IsIconic());
-    EXPECT_EQ(tray.OnTrayMessage(IDR_TRAY_MENU, WM_LBUTTONDBLCLK), 1);
-    EXPECT_TRUE(m_owner.wnd().IsWindowVisible());
-    EXPECT_FALSE(m_owner.wnd().IsIconic());
-    EXPECT_TRUE(m_presenter.m_menus.empty());
-    EXPECT_EQ(m_tray.IconCount(), 1U) << "the icon stays in the tray";
-}
-
-// A click on the notification brings the owner back as the double click does.
-TEST_F(TrayIconTest, NotificationClickShowsTheOwnerNormalEvenWhenMinimised) {
-    CProbeTray tray;
-    BringTo(tray, Shown);
-    m_owner.wnd().ShowWindow(SW_MINIMIZE);
-    ASSERT_TRUE(m_owner.wnd().IsIconic());
-    EXPECT_EQ(tray.OnTrayMessage(IDR_TRAY_MENU, NIN_BALLOONUSERCLICK), 1);
-    EXPECT_TRUE(m_owner.wnd().IsWindowVisible());
-    EXPECT_FALSE(m_owner.wnd().IsIconic());
-    EXPECT_TRUE(m_presenter.m_menus.empty());
+    for (LPARAM click : {static_cast<LPARAM>(WM_LBUTTONDBLCLK), static_cast<LPARAM>(NIN_BALLOONUSERCLICK)}) {
+        SCOPED_TRACE(click);
+        CProbeTray tray;
+        BringTo(tray, Shown);
+        m_owner.wnd().ShowWindow(SW_MINIMIZE);
+        ASSERT_TRUE(m_owner.wnd().IsIconic());
+        EXPECT_EQ(tray.OnTrayMessage(IDR_TRAY_MENU, click), 1);
+        EXPECT_TRUE(m_owner.wnd().IsWindowVisible());
+        EXPECT_FALSE(m_owner.wnd().IsIconic());
+        EXPECT_TRUE(m_presenter.m_menus.empty());
+        EXPECT_EQ(m_tray.IconCount(), 1U) << "the icon stays in the tray";
+    }
 }
 
 TEST_F(TrayIconTest, ShowBalloonSendsTheSecondFormForThisCallOnly) {

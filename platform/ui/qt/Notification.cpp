@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/qt/Icon.h"
 #include "platform/ui/qt/Qt.h"
@@ -89,27 +90,28 @@ public:
     }
 
 private slots:
+    // The toolkit may hand over a signal before the reply to the Notify
+    // call that came first: an action of an id not known yet waits for that
+    // reply, which may name it.
     void OnActionInvoked(uint id, const QString& key) {
-        if (id == 0 || id != m_id) return;
-        LPARAM code;
-        if (key == QLatin1String("default"))
-            code = NIN_BALLOONUSERCLICK;
-        else if (key == QLatin1String(kActionKey))
-            code = NIN_BALLOONACTION;
-        else
-            return;
-        ::PostMessage(m_target.hWnd, m_target.uCallbackMessage, m_target.uID, code);
+        if (id != 0 && id == m_id)
+            Deliver(key);
+        else if (m_bWaiting)
+            m_early.emplace_back(id, key);
     }
 
-    // Gone from the screen: nothing is left to replace or to click.
+    // Gone from the screen: nothing is left to replace. While a call is
+    // out, the one closed is the one that call replaces, whose id the reply
+    // gives again.
     void OnClosed(uint id, uint) {
-        if (id == m_id) m_id = 0;
+        if (id == m_id && !m_bWaiting) m_id = 0;
     }
 
     // Another server (or none) now: what the last one said of itself and
     // the id it gave no longer hold.
     void OnServerChanged() {
         m_capabilities.reset();
+        m_early.clear();
         m_id = 0;
     }
 
@@ -144,6 +146,7 @@ private:
                     m_capabilities = reply.arguments().first().toStringList();
                 else
                     m_next.reset();  // no server, or a broken one: this notification is lost
+                m_early.clear();
             });
             return;
         }
@@ -167,10 +170,25 @@ private:
                << static_cast<int>(-1);  // the server's own time on the screen
         const Target target = request.target;
         Await(bus.asyncCall(notify, kTimeoutMs), [this, target](const QDBusMessage& reply) {
+            std::vector<std::pair<uint, QString>> early;
+            early.swap(m_early);
             if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return;
             m_id = reply.arguments().first().toUInt();
             m_target = target;
+            for (const auto& action : early)
+                if (action.first == m_id) Deliver(action.second);
         });
+    }
+
+    void Deliver(const QString& key) {
+        LPARAM code;
+        if (key == QLatin1String("default"))
+            code = NIN_BALLOONUSERCLICK;
+        else if (key == QLatin1String(kActionKey))
+            code = NIN_BALLOONACTION;
+        else
+            return;
+        ::PostMessage(m_target.hWnd, m_target.uCallbackMessage, m_target.uID, code);
     }
 
     void Await(const QDBusPendingCall& call, std::function<void(const QDBusMessage&)> done) {
@@ -188,7 +206,8 @@ private:
     std::optional<Request> m_next;
     bool m_bWaiting = false;
     bool m_bListening = false;
-    uint m_id = 0;  // the program's notification on the screen, 0 for none
+    uint m_id = 0;                                  // the program's notification on the screen, 0 for none
+    std::vector<std::pair<uint, QString>> m_early;  // actions come before the reply that names their id
     Target m_target{};
 };
 

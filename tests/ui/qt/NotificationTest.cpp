@@ -163,21 +163,16 @@ private:
     std::string m_log;
 };
 
+// Records the callback messages it gets.
 class COwner : public CWnd {
 public:
     std::vector<std::pair<WPARAM, LPARAM>> m_calls;
-    LRESULT OnTray(WPARAM wParam, LPARAM lParam) {
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message != kCallback) return CWnd::WindowProc(message, wParam, lParam);
         m_calls.emplace_back(wParam, lParam);
         return 0;
     }
-    DECLARE_MESSAGE_MAP()
 };
-
-// clang-format off
-BEGIN_MESSAGE_MAP(COwner, CWnd)
-    ON_MESSAGE(kCallback, &COwner::OnTray)
-END_MESSAGE_MAP()
-// clang-format on
 
 // dunst, for as long as the test suite runs once it is started.
 class CServer {
@@ -266,7 +261,7 @@ TEST_F(NotificationTest, WithoutAServerOnlyTheNotificationIsLost) {
     EXPECT_TRUE(Show("after", "the server came"));
     std::vector<Call> calls = m_monitor.WaitFor(1);
     ASSERT_EQ(calls.size(), 1U);
-    EXPECT_EQ(calls[0].Strings().at(1), "after") << "the lost one was never sent";
+    EXPECT_EQ(calls[0].Strings().at(2), "after") << "the lost one was never sent";
     EXPECT_EQ(calls[0].First("uint32"), "0") << "the program's first notification replaces none";
     EXPECT_TRUE(m_presenter.m_boxes.empty());
     EXPECT_TRUE(m_owner.wnd().m_calls.empty());
@@ -360,7 +355,9 @@ TEST_F(NotificationTest, ClickAndSecondActionComeBackToTheOwner) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_owner.wnd().m_calls.clear();
-        // Another program's notification, with the same keys, clicked first.
+        // Another program's notification, with the same keys, clicked first
+        // (dunst runs one menu at a time: only the program's is chosen from
+        // a menu).
         QDBusMessage other =
             QDBusMessage::createMethodCall(QLatin1String(kServer), QStringLiteral("/org/freedesktop/Notifications"),
                                            QLatin1String(kServer), QStringLiteral("Notify"));
@@ -369,7 +366,7 @@ TEST_F(NotificationTest, ClickAndSecondActionComeBackToTheOwner) {
                              QString::fromUtf8("変更点")}
               << QVariantMap() << 0;
         ASSERT_EQ(QDBusConnection::sessionBus().call(other).type(), QDBusMessage::ReplyMessage);
-        Dunstctl(c.dunstctl);
+        Dunstctl({QStringLiteral("action"), QStringLiteral("0")});
         Dunstctl({QStringLiteral("close-all")});
 
         ASSERT_TRUE(Show(Cp("zandowa(更新情報有り)"), "x", Cp("変更点")));

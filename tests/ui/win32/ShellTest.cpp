@@ -51,13 +51,21 @@ NOTIFYICONDATA Record(HWND hWnd, UINT uFlags, HICON hIcon, const char* tip) {
     return nid;
 }
 
-TEST(Win32Tray, TheShellAnswersEachCallAsTheLayerSays) {
-    AfxSetTrayService(nullptr);
+// The system's own tray service, an owner window and two icons.
+class Win32Tray : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AfxSetTrayService(nullptr);
+        ASSERT_TRUE(hIcon && hOther);
+    }
+
     Window<CTrayOwner> window;
     HWND h = window.wnd().m_hWnd;
     HICON hIcon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_TEST_LARGE_ONLY));
     HICON hOther = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_TEST_TWO_SIZES));
-    ASSERT_TRUE(hIcon && hOther);
+};
+
+TEST_F(Win32Tray, TheShellAnswersEachCallAsTheLayerSays) {
     struct Step {
         const char* name;
         DWORD dwMessage;
@@ -86,13 +94,7 @@ TEST(Win32Tray, TheShellAnswersEachCallAsTheLayerSays) {
 // A notification area that starts again (the shell restarted) has none of
 // the icons; it announces itself to the top-level windows, and each icon
 // the layer showed comes back, while one it removed stays away.
-TEST(Win32Tray, IconsComeBackWhenTheNotificationAreaStartsAgain) {
-    AfxSetTrayService(nullptr);
-    Window<CTrayOwner> window;
-    HWND h = window.wnd().m_hWnd;
-    HICON hIcon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_TEST_LARGE_ONLY));
-    HICON hOther = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_TEST_TWO_SIZES));
-    ASSERT_TRUE(hIcon && hOther);
+TEST_F(Win32Tray, IconsComeBackWhenTheNotificationAreaStartsAgain) {
     auto inShell = [&] { return ui::shell::NotifyIcon(NIM_MODIFY, h, 129, NIF_TIP, 0, nullptr, L"?") != FALSE; };
     auto loseAll = [&] { return ui::shell::NotifyIcon(NIM_DELETE, h, 129, 0, 0, nullptr, nullptr) != FALSE; };
     auto announce = [&] { ::SendMessageW(h, ui::TaskbarCreatedMessage(), 0, 0); };
@@ -152,15 +154,10 @@ std::wstring BalloonText(HWND h) {
 // A record of the second form shows the balloon with its title and text in
 // UTF-16; one of the first form shows none, whatever its flags. On Windows
 // the balloon belongs to the shell's process, out of the test's reach.
-TEST(Win32Tray, TheSecondFormShowsTheBalloon) {
-    AfxSetTrayService(nullptr);
-    Window<CTrayOwner> window;
-    HWND h = window.wnd().m_hWnd;
-    HICON hIcon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_TEST_TWO_SIZES));
-    ASSERT_TRUE(hIcon);
-    NOTIFYICONDATA first = Record(h, NIF_MESSAGE | NIF_ICON | NIF_TIP, hIcon, "first");
+TEST_F(Win32Tray, TheSecondFormShowsTheBalloon) {
+    NOTIFYICONDATA first = Record(h, NIF_MESSAGE | NIF_ICON | NIF_TIP, hOther, "first");
     first.uID = 130;
-    NOTIFYICONDATA second = Record(h, NIF_MESSAGE | NIF_ICON | NIF_TIP, hIcon, "second");
+    NOTIFYICONDATA second = Record(h, NIF_MESSAGE | NIF_ICON | NIF_TIP, hOther, "second");
     ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &first));
     ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &second));
 
