@@ -163,13 +163,15 @@ private:
     std::string m_log;
 };
 
-// Records the callback messages it gets.
+// Records the notifications' callback messages it gets: their codes lie
+// above the mouse messages that the icon itself sends (a StatusNotifierItem
+// host's menu comes from the owner's handling of WM_RBUTTONUP).
 class COwner : public CWnd {
 public:
     std::vector<std::pair<WPARAM, LPARAM>> m_calls;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message != kCallback) return CWnd::WindowProc(message, wParam, lParam);
-        m_calls.emplace_back(wParam, lParam);
+        if (lParam >= WM_USER) m_calls.emplace_back(wParam, lParam);
         return 0;
     }
 };
@@ -206,7 +208,7 @@ protected:
         nid.cbSize = 88;
         nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
         std::strcpy(nid.szTip, "tip");
-        ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &nid)) << "trayer shows the icon";
+        ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &nid)) << "the tray host shows the icon";
         ASSERT_TRUE(m_monitor.m_bReady) << "dbus-monitor watches the bus";
     }
     void TearDown() override {
