@@ -20,14 +20,17 @@ const CRuntimeClass* CTrayIcon::GetRuntimeClass() const {
     return &rc;
 }
 
-// A longer tip is cut to what the record holds, never inside a double-byte
+// A longer text is cut to what its field holds, never inside a double-byte
 // character, and always ends with its NUL.
-void CTrayIcon::SetTip(LPCSTR pszTip) {
-    std::string tip = pszTip ? pszTip : "";
-    size_t n = cp932::FitBytes(tip, sizeof m_nid.szTip - 1);
-    std::memset(m_nid.szTip, 0, sizeof m_nid.szTip);
-    std::memcpy(m_nid.szTip, tip.data(), n);
+template <size_t N>
+static void SetField(CHAR (&field)[N], LPCSTR psz) {
+    std::string text = psz ? psz : "";
+    size_t n = cp932::FitBytes(text, N - 1);
+    std::memset(field, 0, N);
+    std::memcpy(field, text.data(), n);
 }
+
+void CTrayIcon::SetTip(LPCSTR pszTip) { SetField(m_nid.szTip, pszTip); }
 
 BOOL CTrayIcon::AddToTray(CWnd* pWnd, UINT uCallbackMessage, LPCSTR pszTip, HICON hIcon, UINT uID) {
     if (LOBYTE(LOWORD(GetVersion())) < 4 || pWnd == nullptr || !::IsWindow(pWnd->GetSafeHwnd())) {
@@ -85,9 +88,28 @@ BOOL CTrayIcon::ChangeTip(LPCSTR pszTip) {
     return Shell_NotifyIcon(NIM_MODIFY, &m_nid);
 }
 
+// The record of the second form, for this call only: the icon's own calls
+// keep the first.
+BOOL CTrayIcon::ShowBalloon(LPCSTR pszTitle, LPCSTR pszText, LPCSTR pszAction) {
+    if (!m_bEnabled || m_bHidden) return FALSE;
+    NOTIFYICONDATA nid = m_nid;
+    nid.cbSize = NOTIFYICONDATA_INFO_SIZE;
+    nid.uFlags = NIF_INFO;
+    SetField(nid.szInfoTitle, pszTitle);
+    SetField(nid.szInfo, pszText);
+    SetField(nid.szInfoAction, pszAction);
+    nid.uTimeout = 0;
+    nid.dwInfoFlags = NIIF_USER;
+    return Shell_NotifyIcon(NIM_MODIFY, &nid);
+}
+
 LRESULT CTrayIcon::OnTrayMessage(WPARAM wParam, LPARAM lParam) {
     if (wParam != m_nid.uID) return 0;
     UINT uMouseMsg = LOWORD(lParam);
+    // The second action of a notification is the owner's to answer.
+    if (uMouseMsg == NIN_BALLOONACTION) return 0;
+    // A click on the notification does what the double click does.
+    if (uMouseMsg == NIN_BALLOONUSERCLICK) uMouseMsg = WM_LBUTTONDBLCLK;
     if (uMouseMsg != WM_RBUTTONUP && uMouseMsg != WM_LBUTTONDBLCLK) return 1;
 
     CMenu menu;

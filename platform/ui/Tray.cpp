@@ -18,14 +18,22 @@ ITrayService* g_pService = nullptr;
 // for a notification area that starts again without them.
 class CRealTrayService : public ITrayService {
 public:
-    BOOL NotifyIcon(DWORD dwMessage, const NOTIFYICONDATA& data) override {
+    BOOL NotifyIcon(DWORD dwMessage, const NOTIFYICONDATA& given) override {
+        NOTIFYICONDATA data = given;
+        if (data.cbSize < NOTIFYICONDATA_INFO_SIZE) data.uFlags &= ~NIF_INFO;
         const BOOL bDone = ui::NotifyIcon(dwMessage, data);
-        // A tip shows only under the pointer; scripts that drive the program
-        // on a display read it here instead.
-        if (bDone && (data.uFlags & NIF_TIP) && std::getenv("ZANDOWA_TRAY_LOG")) {
-            std::string tip(data.szTip, strnlen(data.szTip, sizeof data.szTip));
-            std::fprintf(stderr, "tray tip: %s\n", cp932::ToUtf8(tip).c_str());
+        // A tip shows only under the pointer, and a notification goes by;
+        // scripts that drive the program on a display read them here instead.
+        if (bDone && std::getenv("ZANDOWA_TRAY_LOG")) {
+            if (data.uFlags & NIF_TIP) Log("tray tip", data.szTip, sizeof data.szTip);
+            if (data.uFlags & NIF_INFO) {
+                Log("tray notification", data.szInfoTitle, sizeof data.szInfoTitle);
+                Log("tray notification text", data.szInfo, sizeof data.szInfo);
+            }
         }
+        // What is kept is the icon: a notification that has gone by is not
+        // shown again with it.
+        data.uFlags &= ~NIF_INFO;
         const auto key = std::make_pair(data.hWnd, data.uID);
         auto it = m_shown.find(key);
         if (dwMessage == NIM_ADD && bDone) {
@@ -56,6 +64,11 @@ public:
     }
 
 private:
+    static void Log(const char* what, const CHAR* text, size_t size) {
+        std::string s(text, strnlen(text, size));
+        std::fprintf(stderr, "%s: %s\n", what, cp932::ToUtf8(s).c_str());
+    }
+
     std::map<std::pair<HWND, UINT>, NOTIFYICONDATA> m_shown;
 };
 

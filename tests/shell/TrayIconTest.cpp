@@ -1,6 +1,7 @@
 // The tray icon against a tray service that records every call and answers
 // like the desktop's: its three states and what each operation sends, the
-// record (flags, icon, tip), the tip cut to the record, and the mouse
+// record (flags, icon, tip), the tip cut to the record, the notification's
+// record and its texts cut to their fields, and the mouse and notification
 // messages the tray reports.
 #include <gtest/gtest.h>
 
@@ -82,10 +83,11 @@ protected:
         for (const auto& c : m_tray.m_calls) out.push_back({c.dwMessage, c.data.uFlags});
         return out;
     }
-    // Every call after AddToTray carries the whole record of this owner.
+    // Every call after AddToTray carries the whole record of this owner, of
+    // the first form unless it shows a notification.
     void ExpectRecordOfOwner() {
         for (const auto& c : m_tray.m_calls) {
-            EXPECT_EQ(c.data.cbSize, 88U);
+            EXPECT_EQ(c.data.cbSize, (c.data.uFlags & NIF_INFO) ? NOTIFYICONDATA_INFO_SIZE : 88U);
             EXPECT_EQ(c.data.hWnd, m_owner.wnd().m_hWnd);
             EXPECT_EQ(c.data.uID, static_cast<UINT>(IDR_TRAY_MENU));
             EXPECT_EQ(c.data.uCallbackMessage, static_cast<UINT>(WM_TRAY_NOTIFY));
@@ -150,6 +152,7 @@ TEST_F(TrayIconTest, StateTable) {
     const Op icon = [](CProbeTray& t) { return t.ChangeIcon(Icon(IDI_TRAY_ERROR)); };
     const Op iconRes = [](CProbeTray& t) { return t.ChangeIconResource(IDI_TRAY_UPDATED); };
     const Op tip = [](CProbeTray& t) { return t.ChangeTip(Cp("zandowa(エラー)").c_str()); };
+    const Op balloon = [](CProbeTray& t) { return t.ShowBalloon("title", "text", "action"); };
     using CallList = std::vector<std::pair<DWORD, UINT>>;
     struct Row {
         const char* op;
@@ -166,17 +169,20 @@ TEST_F(TrayIconTest, StateTable) {
         {"ChangeIcon", Absent, icon, {}, FALSE, Absent},
         {"ChangeIconResource", Absent, iconRes, {}, FALSE, Absent},
         {"ChangeTip", Absent, tip, {}, FALSE, Absent},
+        {"ShowBalloon", Absent, balloon, {}, FALSE, Absent},
         {"Hide", Shown, hide, {{NIM_DELETE, NIF_ICON}}, kVoid, Hidden},
         {"Show", Shown, show, {}, kVoid, Shown},
         {"ChangeIcon", Shown, icon, {{NIM_MODIFY, NIF_ICON}}, TRUE, Shown},
         {"ChangeIconResource", Shown, iconRes, {{NIM_MODIFY, NIF_ICON}}, TRUE, Shown},
         {"ChangeTip", Shown, tip, {{NIM_MODIFY, NIF_TIP}}, TRUE, Shown},
+        {"ShowBalloon", Shown, balloon, {{NIM_MODIFY, NIF_INFO}}, TRUE, Shown},
         {"Remove", Shown, remove, {{NIM_DELETE, 0}}, kVoid, Absent},
         {"Show", Hidden, show, {{NIM_ADD, kAllFlags}}, kVoid, Shown},
         {"Hide", Hidden, hide, {}, kVoid, Hidden},
         {"ChangeIcon", Hidden, icon, {{NIM_MODIFY, NIF_ICON}}, FALSE, Hidden},
         {"ChangeIconResource", Hidden, iconRes, {{NIM_MODIFY, NIF_ICON}}, FALSE, Hidden},
         {"ChangeTip", Hidden, tip, {{NIM_MODIFY, NIF_TIP}}, FALSE, Hidden},
+        {"ShowBalloon", Hidden, balloon, {}, FALSE, Hidden},
         {"Remove", Hidden, remove, {{NIM_DELETE, 0}}, kVoid, Absent},
     };
     for (const Row& r : rows) {
@@ -341,6 +347,9 @@ TEST_F(TrayIconTest, CallbackCases) {
         {"right double-click", IDR_TRAY_MENU, WM_RBUTTONDBLCLK, 1, Nothing},
         {"middle button released", IDR_TRAY_MENU, WM_MBUTTONUP, 1, Nothing},
         {"mouse move", IDR_TRAY_MENU, WM_MOUSEMOVE, 1, Nothing},
+        {"notification clicked", IDR_TRAY_MENU, NIN_BALLOONUSERCLICK, 1, Window},
+        {"another icon's notification clicked", IDR_TRAY_MENU + 1, NIN_BALLOONUSERCLICK, 0, Nothing},
+        {"the notification's second action, left to the owner", IDR_TRAY_MENU, NIN_BALLOONACTION, 0, Nothing},
     };
     MoveCursor(321, 123);
     POINT cursor;
@@ -377,16 +386,109 @@ TEST_F(TrayIconTest, CallbackCases) {
     EXPECT_EQ(cursor.y, 123);
 }
 
+// The double click, and a click on the icon's notification, which does the
+// same.
 TEST_F(TrayIconTest, DoubleClickShowsTheOwnerNormalEvenWhenMinimised) {
+    for (LPARAM click : {static_cast<LPARAM>(WM_LBUTTONDBLCLK), static_cast<LPARAM>(NIN_BALLOONUSERCLICK)}) {
+        SCOPED_TRACE(click);
+        CProbeTray tray;
+        BringTo(tray, Shown);
+        m_owner.wnd().ShowWindow(SW_MINIMIZE);
+        ASSERT_TRUE(m_owner.wnd().IsIconic());
+        EXPECT_EQ(tray.OnTrayMessage(IDR_TRAY_MENU, click), 1);
+        EXPECT_TRUE(m_owner.wnd().IsWindowVisible());
+        EXPECT_FALSE(m_owner.wnd().IsIconic());
+        EXPECT_TRUE(m_presenter.m_menus.empty());
+        EXPECT_EQ(m_tray.IconCount(), 1U) << "the icon stays in the tray";
+    }
+}
+
+TEST_F(TrayIconTest, ShowBalloonSendsTheSecondFormForThisCallOnly) {
     CProbeTray tray;
     BringTo(tray, Shown);
-    m_owner.wnd().ShowWindow(SW_MINIMIZE);
-    ASSERT_TRUE(m_owner.wnd().IsIconic());
-    EXPECT_EQ(tray.OnTrayMessage(IDR_TRAY_MENU, WM_LBUTTONDBLCLK), 1);
-    EXPECT_TRUE(m_owner.wnd().IsWindowVisible());
-    EXPECT_FALSE(m_owner.wnd().IsIconic());
-    EXPECT_TRUE(m_presenter.m_menus.empty());
-    EXPECT_EQ(m_tray.IconCount(), 1U) << "the icon stays in the tray";
+    ASSERT_TRUE(tray.ChangeIconResource(IDI_TRAY_UPDATED));
+    m_tray.m_calls.clear();
+    const std::string title = Cp("zandowa(更新情報有り)");
+    const std::string text = Cp("ニュース\nA & B <c>\nほか 2 件");
+    const std::string action = Cp("変更点");
+    EXPECT_TRUE(tray.ShowBalloon(title.c_str(), text.c_str(), action.c_str()));
+    ASSERT_EQ(m_tray.m_calls.size(), 1U);
+    const NOTIFYICONDATA& nid = m_tray.m_calls[0].data;
+    EXPECT_EQ(m_tray.m_calls[0].dwMessage, NIM_MODIFY);
+    EXPECT_EQ(nid.cbSize, NOTIFYICONDATA_INFO_SIZE);
+    EXPECT_EQ(nid.uFlags, NIF_INFO);
+    EXPECT_EQ(nid.dwInfoFlags, NIIF_USER);
+    EXPECT_EQ(nid.hIcon, Icon(IDI_TRAY_UPDATED)) << "the picture NIIF_USER shows";
+    EXPECT_STREQ(nid.szInfoTitle, title.c_str());
+    EXPECT_STREQ(nid.szInfo, text.c_str()) << "plain text, lines kept";
+    EXPECT_STREQ(nid.szInfoAction, action.c_str());
+    ExpectRecordOfOwner();
+
+    // Without a second action the label is empty; the icon's own record
+    // keeps the first form and holds no notification.
+    for (LPCSTR pszAction : {static_cast<LPCSTR>(nullptr), ""}) {
+        m_tray.m_calls.clear();
+        EXPECT_TRUE(tray.ShowBalloon(title.c_str(), "x", pszAction));
+        ASSERT_EQ(m_tray.m_calls.size(), 1U);
+        EXPECT_STREQ(m_tray.m_calls[0].data.szInfoAction, "");
+    }
+    EXPECT_EQ(tray.m_nid.cbSize, 88U);
+    EXPECT_STREQ(tray.m_nid.szInfo, "");
+    m_tray.m_calls.clear();
+    EXPECT_TRUE(tray.ChangeTip("tip"));
+    ASSERT_EQ(m_tray.m_calls.size(), 1U);
+    EXPECT_EQ(m_tray.m_calls[0].data.uFlags, static_cast<UINT>(NIF_TIP));
+    EXPECT_STREQ(m_tray.m_calls[0].data.szInfo, "") << "a later call shows no notification again";
+    ExpectRecordOfOwner();
+
+    // The shell's refusal is the answer.
+    m_tray.m_bRefuse = true;
+    EXPECT_FALSE(tray.ShowBalloon(title.c_str(), text.c_str(), action.c_str()));
+    m_tray.m_bRefuse = false;
+}
+
+// Each text of the notification is cut to its field as the tip is: before
+// the NUL, never inside a double-byte character.
+TEST_F(TrayIconTest, BalloonTextsAreCutToTheirFieldsWithoutSplittingACharacter) {
+    const std::string wide = Cp("あ");
+    const std::string equals = Cp("＝");  // 0x81 0x81
+    const std::string so = Cp("ソ");      // 0x83 0x5C
+    enum Field { Title, Text, Action };
+    struct Case {
+        const char* what;
+        Field field;
+        size_t room;  // bytes before the NUL
+    } fields[] = {{"title", Title, 63}, {"text", Text, 255}, {"action", Action, 63}};
+    for (const Case& f : fields) {
+        std::string manyWide;
+        while (manyWide.size() < f.room + 10) manyWide += wide;
+        const std::string fit(f.room, 'a'), less1(f.room - 1, 'a'), less2(f.room - 2, 'a');
+        const std::pair<std::string, std::string> cuts[] = {
+            {fit, fit},
+            {fit + "b", fit},
+            {less1 + wide, less1},
+            {less2 + wide + "b", less2 + wide},
+            {less2 + equals + "b", less2 + equals},
+            {less1 + so, less1},
+            {manyWide, manyWide.substr(0, f.room - f.room % 2)},
+        };
+        for (const auto& cut : cuts) {
+            SCOPED_TRACE(std::string(f.what) + ", " + std::to_string(cut.first.size()) + " bytes");
+            CProbeTray tray;
+            BringTo(tray, Shown);
+            const char* title = f.field == Title ? cut.first.c_str() : "t";
+            const char* text = f.field == Text ? cut.first.c_str() : "x";
+            const char* action = f.field == Action ? cut.first.c_str() : "y";
+            ASSERT_TRUE(tray.ShowBalloon(title, text, action));
+            const NOTIFYICONDATA& nid = m_tray.m_calls.back().data;
+            const CHAR* stored = f.field == Title ? nid.szInfoTitle : f.field == Text ? nid.szInfo : nid.szInfoAction;
+            const size_t size = f.field == Text ? sizeof nid.szInfo : sizeof nid.szInfoTitle;
+            EXPECT_EQ(std::string(stored), cut.second);
+            for (size_t i = cut.second.size(); i < size; ++i) ASSERT_EQ(stored[i], '\0') << i;
+            EXPECT_STREQ(f.field == Title ? nid.szInfo : nid.szInfoTitle, f.field == Title ? "x" : "t")
+                << "the other fields are whole";
+        }
+    }
 }
 
 TEST_F(TrayIconTest, AChosenMenuItemReachesTheOwnerAsItsCommand) {

@@ -12,6 +12,7 @@
 #include "platform/ui/Backend.h"
 #include "platform/ui/qt/Handle.h"
 #include "platform/ui/qt/Icon.h"
+#include "platform/ui/qt/Notification.h"
 #include "platform/ui/qt/Qt.h"
 #include "platform/ui/qt/TrayMenu.h"
 
@@ -68,17 +69,24 @@ private:
         }
         QPointer<QSystemTrayIcon> tray;
         UINT uCallbackMessage = 0;
+        HICON hIcon = nullptr;
         std::unique_ptr<ui::TrayMenu> menu;  // only on a StatusNotifierItem host
     };
 
     static void Apply(Icon& icon, const NOTIFYICONDATA& data) {
         if (!icon.tray) return;
         if (data.uFlags & NIF_MESSAGE) icon.uCallbackMessage = data.uCallbackMessage;
-        if (data.uFlags & NIF_ICON) icon.tray->setIcon(IconOf(data.hIcon));
+        if (data.uFlags & NIF_ICON) {
+            icon.hIcon = data.hIcon;
+            icon.tray->setIcon(IconOf(data.hIcon));
+        }
         if (data.uFlags & NIF_TIP) {
             QString tip = ToQ(std::string(data.szTip, strnlen(data.szTip, sizeof data.szTip)).c_str());
             icon.tray->setToolTip(tip);
         }
+        // Not the toolkit's balloon: it has no actions, and a
+        // StatusNotifierItem host may not show it at all.
+        if (data.uFlags & NIF_INFO) ui::ShowNotification(data, icon.uCallbackMessage, icon.hIcon);
     }
 
     void OnActivated(const Key& key, QSystemTrayIcon::ActivationReason reason) {
