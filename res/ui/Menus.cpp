@@ -14,10 +14,7 @@ const MenuItemResource s_trayItems[] = {
 const MenuPopupResource s_trayPopups[] = {{"メニュー", s_trayItems, static_cast<int>(std::size(s_trayItems))}};
 
 const MenuItemResource s_rowItems[] = {
-    {ID_ROW_DIFF, "変更点(&D)"},
-    {ID_ROW_BROWSER, "ブラウザで開く(&B)"},
-    {0, nullptr},
-    {ID_ROW_EDIT, "編集(&E)"},
+    {ID_ROW_DIFF, "変更点(&D)"}, {ID_ROW_BROWSER, "ブラウザで開く(&B)"}, {0, nullptr}, {ID_ROW_EDIT, "編集(&E)"},
     {ID_ROW_DELETE, "削除(&R)"},
 };
 const MenuPopupResource s_rowPopups[] = {{"行", s_rowItems, static_cast<int>(std::size(s_rowItems))}};
