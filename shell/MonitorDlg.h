@@ -34,6 +34,11 @@ public:
     void EditEntry(int nIndex) override;
     void DeleteSelected() override;
 
+    // What the row's menu offers besides.
+    BOOL HasPreviousVersion(int nIndex) override;
+    void ShowDiff(int nIndex) override;
+    void OpenInBrowser(int nIndex) override;
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
@@ -52,12 +57,18 @@ protected:
     void OnDelete();
     LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
     void OnRefresh();
+    void OnRowDiff();
+    void OnRowBrowser();
+    void OnRowEdit();
+    void OnRowDelete();
 
     DECLARE_MESSAGE_MAP()
 
 private:
     void FillEntry(CWatchEntry* pEntry);
     void ReportBaseline(int nRow, CWatchEntry* pEntry);
+    // The row the row menu's commands act on; -1 for none.
+    int SelectedRow();
 };
 
 // The check timer's period for an interval in seconds: the product computed

@@ -25,6 +25,9 @@ BOOL ui::OpenDocument(LPCTSTR lpszPath) {
            shell::OpenFile(path.c_str());
 }
 
+// The desktop's program for http and https is the browser.
+BOOL ui::OpenUrl(LPCTSTR lpszUrl) { return shell::OpenFile(ToWide(lpszUrl).c_str()); }
+
 // The session's end comes as WM_ENDSESSION to the top-level windows (see
 // the layer's window procedure).
 int AfxWinMain(int, char**) {
