@@ -34,12 +34,13 @@ public:
     void ShowDiff(int nIndex) override { m_calls.push_back("diff " + std::to_string(nIndex)); }
     void OpenInBrowser(int nIndex) override { m_calls.push_back("browser " + std::to_string(nIndex)); }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
-        m_calls.push_back("command " + std::to_string(LOWORD(wParam)));
+        m_commands.push_back(LOWORD(wParam));
         return CDialog::OnCommand(wParam, lParam);
     }
 
     CWatchListCtrl m_list;
     std::vector<std::string> m_calls;
+    std::vector<UINT> m_commands;  // as they came, whatever they are
     std::set<int> m_withPrevious;  // rows whose entry has a previous version
 
 protected:
@@ -383,7 +384,8 @@ TEST_F(WatchList, ARightClickOnARowSelectsItAndOpensItsMenuThere) {
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(State(i), i == c.nSelected ? static_cast<UINT>(LVIS_SELECTED | LVIS_FOCUSED) : 0U) << i;
         ASSERT_EQ(m_presenter.m_menus.size(), nMenusBefore + (c.bMenu ? 1 : 0));
-        EXPECT_TRUE(m_dlg.m_calls.empty()) << "closed without a choice";
+        EXPECT_TRUE(m_dlg.m_calls.empty());
+        EXPECT_TRUE(m_dlg.m_commands.empty()) << "closed without a choice";
         if (!c.bMenu) continue;
         const ShownMenu m = LastMenu();
         EXPECT_EQ(m.pt.x, pt.x);
@@ -400,13 +402,13 @@ TEST_F(WatchList, ARightClickOnARowSelectsItAndOpensItsMenuThere) {
 TEST_F(WatchList, TheChosenItemOfTheRowMenuReachesTheOwnerAsItsCommand) {
     AddRow("a");
     AddRow("b");
-    for (UINT nAnswer : {ID_ROW_DIFF, ID_ROW_BROWSER, ID_ROW_EDIT, ID_ROW_DELETE, 0U}) {
-        m_dlg.m_calls.clear();
+    const UINT answers[] = {ID_ROW_DIFF, ID_ROW_BROWSER, ID_ROW_EDIT, ID_ROW_DELETE, 0};
+    for (UINT nAnswer : answers) {
+        m_dlg.m_commands.clear();
         m_presenter.m_menuAnswers = {nAnswer};
         RightClick(m_list, RowPoint(m_list, 0));
-        EXPECT_EQ(m_dlg.m_calls,
-                  nAnswer ? std::vector<std::string>{"command " + std::to_string(nAnswer)} : std::vector<std::string>{})
-            << nAnswer;
+        EXPECT_EQ(m_dlg.m_commands, nAnswer ? std::vector<UINT>{nAnswer} : std::vector<UINT>{}) << nAnswer;
+        EXPECT_TRUE(m_dlg.m_calls.empty()) << "the owner's window decides what a command does";
     }
 }
 
@@ -453,6 +455,7 @@ TEST_F(WatchList, TheMenuKeyOpensTheMenuOfTheFocusedSelectedRowOnIt) {
         EXPECT_EQ(SelectedRow(), c.nFocused);
     }
     EXPECT_TRUE(m_dlg.m_calls.empty());
+    EXPECT_TRUE(m_dlg.m_commands.empty());
 }
 
 TEST_F(WatchList, EnterInTheListReachesTheDefaultButtonNotAnEntry) {
