@@ -116,35 +116,40 @@ TEST_F(RowMenu, TheDifferenceItemNeedsAPreviousVersion) {
 // Only a web address is handed over, exactly as stored (in UTF-8 on the
 // browser's command line), as one argument whatever it holds; anything
 // else is refused with a message, by the window and again by the layer.
+// On Windows a quote goes as %22, which the command line can carry. Under
+// Wine, winebrowser hands the browser its own display form of the address
+// (the scheme in small letters, what a URL may not hold percent-encoded):
+// the table says so where that differs.
 TEST_F(RowMenu, OnlyAWebAddressReachesTheBrowserAsOneArgument) {
     CRecordingBrowser browser;
     AddEntry("a", "http://127.0.0.1:9/");
     struct Case {
         const char* url;
         bool bHanded;
+        const char* handedUnderWine;  // null: as on Linux
     } cases[] = {
-        {"http://127.0.0.1:9/page", true},
-        {"HTTP://127.0.0.1:9/PAGE", true},
-        {"https://127.0.0.1:9/", true},
-        {"HtTpS://127.0.0.1:9/x", true},
-        {"http://127.0.0.1:9/a b", true},
-        {"http://127.0.0.1:9/?q=\"x\"&y='1';z|w", true},
-        {"http://127.0.0.1:9/$(touch x)`touch y`", true},
-        {"http://日本語.jp/ページ.html", true},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"mailto:a@example.com", false},
-        {"ftp://127.0.0.1/", false},
-        {"calc.exe", false},
-        {"/bin/sh -c x", false},
-        {"-e http://127.0.0.1:9/", false},
-        {"", false},
-        {" http://127.0.0.1:9/", false},
-        {"http:/127.0.0.1:9/", false},
-        {"http://", false},
-        {"http://127.0.0.1:9/\tx", false},
-        {"http://127.0.0.1:9/\nx", false},
-        {"http://127.0.0.1:9/\x7f", false},
+        {"http://127.0.0.1:9/page", true, nullptr},
+        {"HTTP://127.0.0.1:9/PAGE", true, "http://127.0.0.1:9/PAGE"},
+        {"https://127.0.0.1:9/", true, nullptr},
+        {"HtTpS://127.0.0.1:9/x", true, "https://127.0.0.1:9/x"},
+        {"http://127.0.0.1:9/a b", true, "http://127.0.0.1:9/a%20b"},
+        {"http://127.0.0.1:9/?q=\"x\"&y='1';z|w", true, "http://127.0.0.1:9/?q=%22x%22&y='1';z%7Cw"},
+        {"http://127.0.0.1:9/$(touch x)`touch y`", true, "http://127.0.0.1:9/$(touch%20x)%60touch%20y%60"},
+        {"http://日本語.jp/ページ.html", true, nullptr},
+        {"file:///etc/passwd", false, nullptr},
+        {"javascript:alert(1)", false, nullptr},
+        {"mailto:a@example.com", false, nullptr},
+        {"ftp://127.0.0.1/", false, nullptr},
+        {"calc.exe", false, nullptr},
+        {"/bin/sh -c x", false, nullptr},
+        {"-e http://127.0.0.1:9/", false, nullptr},
+        {"", false, nullptr},
+        {" http://127.0.0.1:9/", false, nullptr},
+        {"http:/127.0.0.1:9/", false, nullptr},
+        {"http://", false, nullptr},
+        {"http://127.0.0.1:9/\tx", false, nullptr},
+        {"http://127.0.0.1:9/\nx", false, nullptr},
+        {"http://127.0.0.1:9/\x7f", false, nullptr},
     };
     Starts expected;
     for (const Case& c : cases) {
@@ -158,7 +163,7 @@ TEST_F(RowMenu, OnlyAWebAddressReachesTheBrowserAsOneArgument) {
             continue;
         }
         EXPECT_TRUE(m_presenter.m_boxes.empty());
-        expected.push_back({c.url});
+        expected.push_back({testsupport::UnderWine() && c.handedUnderWine ? c.handedUnderWine : c.url});
         const Starts starts = browser.Starts(expected.size());
         ASSERT_EQ(starts.size(), expected.size());
         EXPECT_EQ(starts.back(), expected.back());

@@ -14,9 +14,9 @@ namespace testkit {
 namespace {
 
 const wchar_t kWineBrowserKey[] = L"Software\\Wine\\WineBrowser";
-// The user's own class for http, which the system asks before the
-// machine's (winebrowser).
-const wchar_t kHttpClassKey[] = L"Software\\Classes\\http";
+// The command the system runs for an http address (Wine reads the
+// machine's classes only).
+const wchar_t kHttpCommandKey[] = L"http\\shell\\open\\command";
 
 std::wstring Wide(const std::string& utf8) {
     int n = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
@@ -26,18 +26,16 @@ std::wstring Wide(const std::string& utf8) {
     return out;
 }
 
-std::optional<std::wstring> QueryString(const wchar_t* key, const wchar_t* value) {
+std::optional<std::wstring> QueryString(HKEY hRoot, const wchar_t* key, const wchar_t* value) {
     wchar_t buffer[1024];
     DWORD size = sizeof buffer;
-    if (RegGetValueW(HKEY_CURRENT_USER, key, value, RRF_RT_REG_SZ, nullptr, buffer, &size) != ERROR_SUCCESS)
-        return std::nullopt;
+    if (RegGetValueW(hRoot, key, value, RRF_RT_REG_SZ, nullptr, buffer, &size) != ERROR_SUCCESS) return std::nullopt;
     return std::wstring(buffer);
 }
 
-void SetString(const wchar_t* key, const wchar_t* value, const std::wstring& data) {
+void SetString(HKEY hRoot, const wchar_t* key, const wchar_t* value, const std::wstring& data) {
     HKEY hKey;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &hKey, nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyExW(hRoot, key, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &hKey, nullptr), ERROR_SUCCESS);
     RegSetValueExW(hKey, value, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
                    static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
     RegCloseKey(hKey);
@@ -46,8 +44,8 @@ void SetString(const wchar_t* key, const wchar_t* value, const std::wstring& dat
 }  // namespace
 
 struct CRecordingBrowser::Saved {
-    std::optional<std::wstring> browsers;  // winebrowser's list as it was
-    bool bHttpClass = false;               // the user's own http class made here
+    std::optional<std::wstring> browsers;     // winebrowser's list as it was
+    std::optional<std::wstring> httpCommand;  // set when the command was replaced
 };
 
 CRecordingBrowser::CRecordingBrowser() : m_pSaved(std::make_unique<Saved>()) {
@@ -60,14 +58,14 @@ CRecordingBrowser::CRecordingBrowser() : m_pSaved(std::make_unique<Saved>()) {
         std::ofstream out(testfiles::SystemPath(m_dir + "/browser"), std::ios::binary);
         out << "#!/bin/sh\nprintf '%s\\0' \"$#\" \"$@\" >> '" << m_dir << "/starts'\n";
     }
-    m_pSaved->browsers = QueryString(kWineBrowserKey, L"Browsers");
+    m_pSaved->browsers = QueryString(HKEY_CURRENT_USER, kWineBrowserKey, L"Browsers");
     // A Unix command line: the script needs no mode of its own.
-    SetString(kWineBrowserKey, L"Browsers", Wide("/bin/sh " + m_dir + "/browser"));
+    SetString(HKEY_CURRENT_USER, kWineBrowserKey, L"Browsers", Wide("/bin/sh " + m_dir + "/browser"));
 }
 
 CRecordingBrowser::~CRecordingBrowser() {
     if (m_pSaved->browsers) {
-        SetString(kWineBrowserKey, L"Browsers", *m_pSaved->browsers);
+        SetString(HKEY_CURRENT_USER, kWineBrowserKey, L"Browsers", *m_pSaved->browsers);
     } else {
         HKEY hKey;
         if (RegOpenKeyExW(HKEY_CURRENT_USER, kWineBrowserKey, 0, KEY_SET_VALUE, &hKey) == ERROR_SUCCESS) {
@@ -75,23 +73,16 @@ CRecordingBrowser::~CRecordingBrowser() {
             RegCloseKey(hKey);
         }
     }
-    if (m_pSaved->bHttpClass) RegDeleteTreeW(HKEY_CURRENT_USER, kHttpClassKey);
+    if (m_pSaved->httpCommand) SetString(HKEY_CLASSES_ROOT, kHttpCommandKey, nullptr, *m_pSaved->httpCommand);
     for (const char* name : {"/starts", "/browser"}) DeleteFileW(Wide(testfiles::SystemPath(m_dir + name)).c_str());
     RemoveDirectoryW(Wide(testfiles::SystemPath(m_dir)).c_str());
 }
 
-// The user's class for http names a program that is not there.
+// The command for http names a program that is not there.
 void CRecordingBrowser::Remove() {
-    HKEY hKey;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kHttpClassKey, 0, KEY_READ, &hKey) == ERROR_SUCCESS) {
-        RegCloseKey(hKey);
-        ADD_FAILURE() << "the user has an http class of their own";
-        return;
-    }
-    m_pSaved->bHttpClass = true;
-    SetString(kHttpClassKey, L"URL Protocol", L"");
-    SetString(L"Software\\Classes\\http\\shell\\open\\command", nullptr,
-              L"\"C:\\zandowa-no-browser\\none.exe\" \"%1\"");
+    m_pSaved->httpCommand = QueryString(HKEY_CLASSES_ROOT, kHttpCommandKey, nullptr);
+    ASSERT_TRUE(m_pSaved->httpCommand) << "the system has no command for http";
+    SetString(HKEY_CLASSES_ROOT, kHttpCommandKey, nullptr, L"\"C:\\zandowa-no-browser\\none.exe\" \"%1\"");
 }
 
 }  // namespace testkit
