@@ -6,6 +6,7 @@
 
 #include "engine/IntervalSetting.h"
 #include "engine/WatchEntry.h"
+#include "platform/file/File.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/Icon.h"
@@ -44,6 +45,10 @@ BEGIN_MESSAGE_MAP(CMonitorDlg, CDialog)
     ON_BN_CLICKED(IDC_DELETE, &CMonitorDlg::OnDelete)
     ON_MESSAGE(WM_TRAY_NOTIFY, &CMonitorDlg::OnTrayNotify)
     ON_BN_CLICKED(IDC_REFRESH, &CMonitorDlg::OnRefresh)
+    ON_COMMAND(ID_ROW_DIFF, &CMonitorDlg::OnRowDiff)
+    ON_COMMAND(ID_ROW_BROWSER, &CMonitorDlg::OnRowBrowser)
+    ON_COMMAND(ID_ROW_EDIT, &CMonitorDlg::OnRowEdit)
+    ON_COMMAND(ID_ROW_DELETE, &CMonitorDlg::OnRowDelete)
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -197,6 +202,46 @@ void CMonitorDlg::DeleteSelected() {
 }
 
 void CMonitorDlg::OnDelete() { DeleteSelected(); }
+
+// ---- The row menu ----
+
+int CMonitorDlg::SelectedRow() { return m_list.GetNextItem(-1, LVNI_SELECTED); }
+
+BOOL CMonitorDlg::HasPreviousVersion(int nIndex) {
+    CString strPrevious;
+    strPrevious.Format(TXT_FMT_PREVIOUS, static_cast<CWatchEntry*>(m_entries.GetAt(nIndex))->m_szName);
+    // A name the checks refuse has no versions, whatever files of that name
+    // exist elsewhere.
+    return IsSnapshotName(strPrevious) && _access(strPrevious, 0) == 0;
+}
+
+// The address goes out as stored; the check comes first so that the user
+// learns why nothing opened.
+void CMonitorDlg::OpenInBrowser(int nIndex) {
+    const char* pszUrl = static_cast<CWatchEntry*>(m_entries.GetAt(nIndex))->m_szUrl;
+    if (!AfxIsWebAddress(pszUrl)) {
+        MessageBox(TXT_MSG_NOT_WEB_URL, TXT_ERROR, MB_OK);
+        return;
+    }
+    if (!AfxOpenWebPage(pszUrl)) MessageBox(TXT_MSG_NO_BROWSER, TXT_ERROR, MB_OK);
+}
+
+void CMonitorDlg::OnRowDiff() {
+    int nRow = SelectedRow();
+    if (nRow != -1) ShowDiff(nRow);
+}
+
+void CMonitorDlg::OnRowBrowser() {
+    int nRow = SelectedRow();
+    if (nRow != -1) OpenInBrowser(nRow);
+}
+
+void CMonitorDlg::OnRowEdit() {
+    int nRow = SelectedRow();
+    if (nRow != -1) EditEntry(nRow);
+}
+
+void CMonitorDlg::OnRowDelete() { DeleteSelected(); }
 
 // ---- Monitoring ----
 

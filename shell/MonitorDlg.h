@@ -35,8 +35,10 @@ public:
     // List editing, also reached from the list's Delete key and double-click.
     void EditEntry(int nIndex) override;
     void DeleteSelected() override;
-    // The difference window of the entry.
-    void ShowDiff(int nIndex);
+    // What the row's menu offers besides.
+    BOOL HasPreviousVersion(int nIndex) override;
+    void ShowDiff(int nIndex) override;
+    void OpenInBrowser(int nIndex) override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -56,6 +58,10 @@ protected:
     void OnDelete();
     LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
     void OnRefresh();
+    void OnRowDiff();
+    void OnRowBrowser();
+    void OnRowEdit();
+    void OnRowDelete();
 
     DECLARE_MESSAGE_MAP()
 
@@ -71,6 +77,8 @@ private:
     // The first changed entry of the last notification, whose difference its
     // second action opens; null when that entry is gone.
     CWatchEntry* m_pNotifiedEntry = nullptr;
+    // The row the row menu's commands act on; -1 for none.
+    int SelectedRow();
 };
 
 // The body of the notification of changed entries: their names one a line,

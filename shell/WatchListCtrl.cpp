@@ -1,12 +1,16 @@
 #include "shell/WatchListCtrl.h"
 
 #include "platform/ui/Dc.h"
+#include "platform/ui/Menu.h"
+#include "res/resource.h"
 
 // clang-format off
 BEGIN_MESSAGE_MAP(CWatchListCtrl, CListCtrl)
     ON_NOTIFY_REFLECT(NM_CLICK, &CWatchListCtrl::OnItemClick)
     ON_NOTIFY_REFLECT(LVN_KEYDOWN, &CWatchListCtrl::OnListKeyDown)
     ON_NOTIFY_REFLECT(NM_DBLCLK, &CWatchListCtrl::OnItemDblClick)
+    ON_NOTIFY_REFLECT(NM_RCLICK, &CWatchListCtrl::OnItemRightClick)
+    ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -75,4 +79,36 @@ void CWatchListCtrl::OnItemDblClick(NMHDR* pNMHDR, LRESULT* pResult) {
     IWatchListOwner* pOwner = Owner();
     if (pItem->iItem != -1 && pOwner != nullptr) pOwner->EditEntry(pItem->iItem);
     *pResult = 0;
+}
+
+void CWatchListCtrl::ShowRowMenu(int nRow, POINT ptClient) {
+    IWatchListOwner* pOwner = Owner();
+    CMenu menu;
+    if (pOwner == nullptr || !menu.LoadMenu(IDR_ROW_MENU)) return;
+    CMenu* pPopup = menu.GetSubMenu(0);
+    if (pPopup == nullptr) return;
+    pPopup->EnableMenuItem(ID_ROW_DIFF, MF_BYCOMMAND | (pOwner->HasPreviousVersion(nRow) ? MF_ENABLED : MF_GRAYED));
+    ClientToScreen(&ptClient);
+    pPopup->TrackPopupMenu(0, ptClient.x, ptClient.y, GetParent());
+}
+
+// The row was selected by the press; the menu opens where the button came
+// up. Taking the click keeps the list from asking again with WM_CONTEXTMENU.
+void CWatchListCtrl::OnItemRightClick(NMHDR* pNMHDR, LRESULT* pResult) {
+    const NMITEMACTIVATE* pItem = reinterpret_cast<NMITEMACTIVATE*>(pNMHDR);
+    *pResult = 0;
+    if (pItem->iItem == -1) return;
+    ShowRowMenu(pItem->iItem, pItem->ptAction);
+    *pResult = 1;
+}
+
+// Only the keyboard's request: a click reaches the rows as NM_RCLICK, and
+// one beside them opens nothing. The menu belongs to the focused row when
+// it is selected, and opens on that row.
+void CWatchListCtrl::OnContextMenu(CWnd*, CPoint point) {
+    if (point.x != -1 || point.y != -1) return;
+    int nRow = GetNextItem(-1, LVNI_FOCUSED | LVNI_SELECTED);
+    CRect rcRow;
+    if (nRow == -1 || !GetItemRect(nRow, rcRow, LVIR_BOUNDS)) return;
+    ShowRowMenu(nRow, POINT{rcRow.left > 0 ? rcRow.left : 0, (rcRow.top + rcRow.bottom) / 2});
 }

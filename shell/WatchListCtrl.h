@@ -1,6 +1,7 @@
 // The watch list: a report list whose rows the program draws itself, one row
 // per watch entry (name, URL, status). Its Delete key and double-click become
-// commands of the window that holds it.
+// commands of the window that holds it; a right click on a row, or the menu
+// key, opens the row's menu, whose commands go to that window too.
 #pragma once
 
 #include "platform/ui/Controls.h"
@@ -12,6 +13,9 @@ public:
     virtual ~IWatchListOwner() = default;
     virtual void DeleteSelected() = 0;
     virtual void EditEntry(int nIndex) = 0;
+    virtual BOOL HasPreviousVersion(int nIndex) = 0;
+    virtual void ShowDiff(int nIndex) = 0;
+    virtual void OpenInBrowser(int nIndex) = 0;
 };
 
 class CWatchListCtrl : public CListCtrl {
@@ -25,9 +29,13 @@ protected:
     void OnItemClick(NMHDR* pNMHDR, LRESULT* pResult);
     void OnListKeyDown(NMHDR* pNMHDR, LRESULT* pResult);
     void OnItemDblClick(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnItemRightClick(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnContextMenu(CWnd* pWnd, CPoint point);
 
     DECLARE_MESSAGE_MAP()
 
 private:
     IWatchListOwner* Owner() const;
+    // The row's menu at a point of the list, its commands sent to the owner.
+    void ShowRowMenu(int nRow, POINT ptClient);
 };

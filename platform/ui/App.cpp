@@ -1,5 +1,8 @@
 #include "platform/ui/App.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <string>
 
 #include "platform/base/CodePage.h"
@@ -57,6 +60,26 @@ void CWinApp::OnHelp() {
     if (ui::OpenDocument(CString(ModuleBase() + ".HLP"))) return;
     AfxMessageBox(TXT_AFX_HELP_FAILED, MB_ICONEXCLAMATION | MB_OK);
 }
+
+BOOL AfxIsWebAddress(LPCTSTR lpszUrl) {
+    if (!lpszUrl) return FALSE;
+    const std::string url = lpszUrl;
+    size_t rest = 0;
+    for (const char* scheme : {"http://", "https://"}) {
+        const size_t n = std::strlen(scheme);
+        if (url.size() > n && std::equal(scheme, scheme + n, url.begin(), [](char a, char b) {
+                return a == std::tolower(static_cast<unsigned char>(b));
+            }))
+            rest = n;
+    }
+    // No byte of a double-byte character is a control character.
+    return rest > 0 && std::none_of(url.begin(), url.end(), [](char c) {
+               const auto b = static_cast<unsigned char>(c);
+               return b < 0x20 || b == 0x7F;
+           });
+}
+
+BOOL AfxOpenWebPage(LPCTSTR lpszUrl) { return AfxIsWebAddress(lpszUrl) && ui::OpenUrl(lpszUrl); }
 
 BOOL AfxLoadString(UINT nID, CString& rString) {
     const char* text = FindStringResource(nID);

@@ -51,6 +51,15 @@ int AfxWinMain(int argc, char** argv);
 // The string resource with that id (empty and FALSE when absent).
 BOOL AfxLoadString(UINT nID, CString& rString);
 
+// A web address: "http://" or "https://" (in any case) and at least one
+// character more, none of them a control character. Only such an address
+// is ever handed to a browser, which would take anything else (a file, a
+// script, an option of its own) as well.
+BOOL AfxIsWebAddress(LPCTSTR lpszUrl);
+// Opens the web address, as it is, in the user's browser; FALSE for what is
+// no web address and when no browser could be started.
+BOOL AfxOpenWebPage(LPCTSTR lpszUrl);
+
 // Ends the session as described above; what the signals and the desktop's
 // session end call. Safe to call from any of the layer's event loops.
 void AfxEndSession();

@@ -27,6 +27,10 @@ CString GetModulePath();
 // Opens the file with the desktop's program for it; FALSE when it is no
 // file or cannot be opened.
 BOOL OpenDocument(LPCTSTR lpszPath);
+// Hands the address to the user's browser as it is, once and as one
+// argument, through no shell; FALSE when no browser could be started. The
+// shared code has made sure it is a web address.
+BOOL OpenUrl(LPCTSTR lpszUrl);
 
 // ---- Windows ----
 
@@ -165,6 +169,10 @@ HMENU GetSubMenu(HMENU hMenu, int nPos);
 // MF_SEPARATOR, MF_POPUP, MF_GRAYED of the item (MF_BYPOSITION or by
 // command); (UINT)-1 when there is none.
 UINT GetMenuState(HMENU hMenu, UINT uId, UINT uFlags);
+// Greys the item (MF_GRAYED) or enables it (MF_ENABLED), MF_BYPOSITION or
+// by command as GetMenuState finds it; returns its MF_GRAYED and MF_DISABLED
+// before, (UINT)-1 when there is none.
+UINT EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable);
 // The item's text (MF_BYPOSITION, or the first item with that command in
 // the menu and its submenus); empty when there is none.
 CString GetMenuString(HMENU hMenu, UINT uIDItem, UINT uFlags);

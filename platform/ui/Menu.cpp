@@ -117,6 +117,14 @@ UINT CMenu::GetMenuItemID(int nPos) const {
     return ui::GetMenuItemID(m_hMenu, nPos);
 }
 
+UINT CMenu::GetMenuState(UINT nID, UINT nFlags) const {
+    return m_hMenu ? ui::GetMenuState(m_hMenu, nID, nFlags) : static_cast<UINT>(-1);
+}
+
+UINT CMenu::EnableMenuItem(UINT nIDEnableItem, UINT nEnable) {
+    return m_hMenu ? ui::EnableMenuItem(m_hMenu, nIDEnableItem, nEnable) : static_cast<UINT>(-1);
+}
+
 int CMenu::GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const {
     rString = m_hMenu ? ui::GetMenuString(m_hMenu, nIDItem, nFlags & MF_BYPOSITION) : CString();
     return rString.GetLength();

@@ -30,6 +30,13 @@ public:
     // The command id at that position: 0 for a separator, (UINT)-1 for a
     // popup or a position out of range.
     UINT GetMenuItemID(int nPos) const;
+    // The item's MF_SEPARATOR, MF_POPUP and MF_GRAYED (MF_BYPOSITION or
+    // MF_BYCOMMAND); (UINT)-1 when there is none.
+    UINT GetMenuState(UINT nID, UINT nFlags) const;
+    // MF_GRAYED or MF_ENABLED, with MF_BYCOMMAND or MF_BYPOSITION; returns
+    // the item's MF_GRAYED and MF_DISABLED before, (UINT)-1 when there is
+    // no such item.
+    UINT EnableMenuItem(UINT nIDEnableItem, UINT nEnable);
     // Copies the item's text; returns its length in bytes, 0 when absent.
     int GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const;
     // One default item per menu, drawn bold.

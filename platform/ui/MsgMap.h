@@ -107,6 +107,18 @@ AFX_MSGMAP_ENTRY QueryDragIcon(HCURSOR (T::*pfn)()) {
                 return reinterpret_cast<LRESULT>((static_cast<T*>(w)->*pfn)());
             }};
 }
+// The window that wParam names, as CWnd::FromHandle gives it.
+CWnd* WndFromParam(WPARAM wParam);
+// WM_CONTEXTMENU: the window clicked (or the one with the focus) and the
+// point on the screen; (-1, -1) when the keyboard asked for the menu.
+template <class T>
+AFX_MSGMAP_ENTRY ContextMenu(void (T::*pfn)(CWnd*, CPoint)) {
+    return {WM_CONTEXTMENU, 0, 0, FALSE, [pfn](CCmdTarget* w, WPARAM wp, LPARAM lp) -> LRESULT {
+                (static_cast<T*>(w)->*pfn)(WndFromParam(wp),
+                                           CPoint(static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))));
+                return 0;
+            }};
+}
 // A notification the control sends to its parent, handled by the control itself.
 template <class T>
 AFX_MSGMAP_ENTRY NotifyReflect(UINT code, void (T::*pfn)(NMHDR*, LRESULT*)) {
@@ -125,4 +137,5 @@ AFX_MSGMAP_ENTRY NotifyReflect(UINT code, void (T::*pfn)(NMHDR*, LRESULT*)) {
 #define ON_WM_PAINT() afx::Paint<ThisClass>(&ThisClass::OnPaint),
 #define ON_WM_SYSCOMMAND() afx::SysCommand<ThisClass>(&ThisClass::OnSysCommand),
 #define ON_WM_QUERYDRAGICON() afx::QueryDragIcon<ThisClass>(&ThisClass::OnQueryDragIcon),
+#define ON_WM_CONTEXTMENU() afx::ContextMenu<ThisClass>(&ThisClass::OnContextMenu),
 #define ON_NOTIFY_REFLECT(code, memberFxn) afx::NotifyReflect<ThisClass>(code, memberFxn),

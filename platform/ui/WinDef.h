@@ -32,6 +32,12 @@ public:
     CSize(int initCX, int initCY) : SIZE{initCX, initCY} {}
 };
 
+class CPoint : public POINT {
+public:
+    CPoint() : POINT{0, 0} {}
+    CPoint(int initX, int initY) : POINT{initX, initY} {}
+};
+
 class CRect : public RECT {
 public:
     CRect() : RECT{0, 0, 0, 0} {}

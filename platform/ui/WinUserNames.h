@@ -49,6 +49,7 @@ struct SIZE {
 #define WM_DRAWITEM 0x002B
 #define WM_QUERYDRAGICON 0x0037
 #define WM_NOTIFY 0x004E
+#define WM_CONTEXTMENU 0x007B
 #define WM_SETICON 0x0080
 #define WM_KEYDOWN 0x0100
 #define WM_INITDIALOG 0x0110
@@ -71,6 +72,7 @@ struct SIZE {
 #define NM_FIRST (0U - 0U)
 #define NM_CLICK (NM_FIRST - 2)
 #define NM_DBLCLK (NM_FIRST - 3)
+#define NM_RCLICK (NM_FIRST - 5)
 #define LVN_FIRST (0U - 100U)
 #define LVN_KEYDOWN (LVN_FIRST - 55)
 
@@ -120,7 +122,9 @@ struct NMITEMACTIVATE {
 #define VK_DOWN 0x28
 #define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
+#define VK_APPS 0x5D
 #define VK_F1 0x70
+#define VK_F10 0x79
 
 // Message boxes.
 #define MB_OK 0x00000000U
@@ -272,6 +276,7 @@ typedef LVITEM* LPLVITEM;
 
 // Menus.
 #define MF_STRING 0x0000U
+#define MF_ENABLED 0x0000U
 #define MF_GRAYED 0x0001U
 #define MF_DISABLED 0x0002U
 #define MF_BYCOMMAND 0x0000U

@@ -281,6 +281,17 @@ void CWnd::GetWindowText(CString& rString) const { rString = ui::GetWindowText(m
 void CWnd::GetClientRect(LPRECT lpRect) const { ui::GetClientRect(m_hWnd, lpRect); }
 void CWnd::GetWindowRect(LPRECT lpRect) const { ui::GetWindowRect(m_hWnd, lpRect); }
 void CWnd::ScreenToClient(LPRECT lpRect) const { ui::ScreenToClient(m_hWnd, lpRect); }
+
+// What ScreenToClient takes off is where the client area's origin lies on
+// the screen.
+void CWnd::ClientToScreen(POINT* lpPoint) const {
+    RECT origin = {0, 0, 0, 0};
+    ui::ScreenToClient(m_hWnd, &origin);
+    lpPoint->x -= origin.left;
+    lpPoint->y -= origin.top;
+}
+
+CWnd* afx::WndFromParam(WPARAM wParam) { return CWnd::FromHandle(reinterpret_cast<HWND>(wParam)); }
 CWnd* CWnd::GetParent() const { return FromHandle(ui::GetParent(m_hWnd)); }
 CWnd* CWnd::GetDlgItem(int nID) const { return FromHandle(ui::GetDlgItem(m_hWnd, nID)); }
 int CWnd::GetDlgCtrlID() const { return ui::GetDlgCtrlID(m_hWnd); }

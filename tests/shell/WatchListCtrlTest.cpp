@@ -1,10 +1,12 @@
 // The watch list: its columns and cells, the rows it draws (colours by the
 // exact drawing state, cells at the column widths from the scrolled left
-// edge, texts with prefix marks), and its Delete key and double-click reaching
-// the window that holds it.
+// edge, texts with prefix marks), its Delete key and double-click reaching
+// the window that holds it, and the row's menu from the right button and the
+// keyboard.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,9 +30,18 @@ public:
     CListOwnerDlg() : CDialog(IDD_MAIN) {}
     void DeleteSelected() override { m_calls.push_back("delete"); }
     void EditEntry(int nIndex) override { m_calls.push_back("edit " + std::to_string(nIndex)); }
+    BOOL HasPreviousVersion(int nIndex) override { return m_withPrevious.count(nIndex) != 0; }
+    void ShowDiff(int nIndex) override { m_calls.push_back("diff " + std::to_string(nIndex)); }
+    void OpenInBrowser(int nIndex) override { m_calls.push_back("browser " + std::to_string(nIndex)); }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        m_commands.push_back(LOWORD(wParam));
+        return CDialog::OnCommand(wParam, lParam);
+    }
 
     CWatchListCtrl m_list;
     std::vector<std::string> m_calls;
+    std::vector<UINT> m_commands;  // as they came, whatever they are
+    std::set<int> m_withPrevious;  // rows whose entry has a previous version
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, IDC_WATCH_LIST, m_list); }
@@ -79,14 +90,6 @@ bool IsListView(const CWnd& wnd) {
     char name[32] = "";
     GetClassName(wnd.m_hWnd, name, sizeof name);
     return std::string(name) == "SysListView32";
-}
-
-// A point 10 pixels into row nRow, counted from the first row, which may lie
-// below the last one.
-POINT RowPoint(const CListCtrl& list, int nRow) {
-    CRect rc;
-    EXPECT_TRUE(list.GetItemRect(0, rc, LVIR_BOUNDS));
-    return POINT{rc.left + 10, rc.top + nRow * rc.Height() + rc.Height() / 2};
 }
 
 class WatchList : public ::testing::Test {
@@ -143,9 +146,33 @@ protected:
         ASSERT_EQ(m_list.GetScrollPos(SB_HORZ), nPos) << "the columns are not wider than the list";
     }
 
+    // The menu as it opened: its point in the list's client coordinates,
+    // its items and which of them were greyed.
+    struct ShownMenu {
+        POINT pt;
+        std::vector<UINT> ids;
+        std::vector<bool> grayed;
+        CWnd* pOwner;
+    };
+    ShownMenu LastMenu() {
+        const CScriptedPresenter::Menu& m = m_presenter.m_menus.back();
+        CRect rc(m.x, m.y, m.x, m.y);
+        m_list.ScreenToClient(rc);
+        ShownMenu shown{{rc.left, rc.top}, {}, {}, m.pOwner};
+        for (const auto& item : m.items) {
+            shown.ids.push_back(item.id);
+            shown.grayed.push_back(item.bGrayed);
+        }
+        return shown;
+    }
+    int SelectedRow() const { return m_list.GetNextItem(-1, LVNI_SELECTED); }
+
+    CScriptedPresenter m_presenter;
     CListOwnerDlg m_dlg;
     CWatchListCtrl& m_list = m_dlg.m_list;
 };
+
+const std::vector<UINT> kRowMenu = {ID_ROW_DIFF, ID_ROW_BROWSER, 0, ID_ROW_EDIT, ID_ROW_DELETE};
 
 TEST_F(WatchList, ColumnsAndCells) {
     const char* headings[] = {"名前", "url", "更新"};
@@ -330,6 +357,105 @@ TEST_F(WatchList, ADoubleClickOnARowAsksTheOwnerToEditIt) {
         DoubleClick(m_list, RowPoint(m_list, c.nRow));
         EXPECT_EQ(m_dlg.m_calls, c.calls) << c.nRow;
     }
+}
+
+// A right click on a row selects only that row and opens the row's menu
+// where the button was, owned by the list's window; 変更点 is greyed for a
+// row without a previous version. Beside the rows nothing opens and the
+// selection stays.
+TEST_F(WatchList, ARightClickOnARowSelectsItAndOpensItsMenuThere) {
+    AddRow("a");
+    AddRow("b");
+    AddRow("c");
+    m_dlg.m_withPrevious = {1};
+    struct Case {
+        int nRow;  // clicked
+        int nSelected;
+        bool bMenu;
+    } cases[] = {
+        {0, 0, true}, {1, 1, true}, {4, 1, false}, {2, 2, true}, {0, 0, true},
+    };
+    ASSERT_GT(m_list.GetCountPerPage(), 4) << "the list shows the place below the last row";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nRow);
+        const size_t nMenusBefore = m_presenter.m_menus.size();
+        const POINT pt = RowPoint(m_list, c.nRow);
+        RightClick(m_list, pt);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(State(i), i == c.nSelected ? static_cast<UINT>(LVIS_SELECTED | LVIS_FOCUSED) : 0U) << i;
+        ASSERT_EQ(m_presenter.m_menus.size(), nMenusBefore + (c.bMenu ? 1 : 0));
+        EXPECT_TRUE(m_dlg.m_calls.empty());
+        EXPECT_TRUE(m_dlg.m_commands.empty()) << "closed without a choice";
+        if (!c.bMenu) continue;
+        const ShownMenu m = LastMenu();
+        EXPECT_EQ(m.pt.x, pt.x);
+        EXPECT_EQ(m.pt.y, pt.y);
+        EXPECT_EQ(m.pOwner, &m_dlg);
+        EXPECT_EQ(m.ids, kRowMenu);
+        const bool bNoPrevious = c.nRow != 1;
+        EXPECT_EQ(m.grayed, (std::vector<bool>{bNoPrevious, false, false, false, false}));
+    }
+}
+
+// The chosen item comes to the list's window as its command, once; a menu
+// closed without a choice sends nothing.
+TEST_F(WatchList, TheChosenItemOfTheRowMenuReachesTheOwnerAsItsCommand) {
+    AddRow("a");
+    AddRow("b");
+    const UINT answers[] = {ID_ROW_DIFF, ID_ROW_BROWSER, ID_ROW_EDIT, ID_ROW_DELETE, 0};
+    for (UINT nAnswer : answers) {
+        m_dlg.m_commands.clear();
+        m_presenter.m_menuAnswers = {nAnswer};
+        RightClick(m_list, RowPoint(m_list, 0));
+        EXPECT_EQ(m_dlg.m_commands, nAnswer ? std::vector<UINT>{nAnswer} : std::vector<UINT>{}) << nAnswer;
+        EXPECT_TRUE(m_dlg.m_calls.empty()) << "the owner's window decides what a command does";
+    }
+}
+
+// The menu key and Shift+F10 open the menu of the focused row when it is
+// selected, on that row; without such a row nothing opens.
+TEST_F(WatchList, TheMenuKeyOpensTheMenuOfTheFocusedSelectedRowOnIt) {
+    AddRow("a");
+    AddRow("b");
+    AddRow("c");
+    m_dlg.m_withPrevious = {0};
+    Activate(m_dlg);
+    m_list.SetFocus();
+    struct Case {
+        const char* what;
+        int nFocused;
+        bool bSelected;
+        UINT nVirtKey;
+        unsigned modifiers;
+        bool bMenu;
+    } cases[] = {
+        {"menu key", 1, true, VK_APPS, kNoModifier, true},
+        {"Shift+F10", 0, true, VK_F10, kShift, true},
+        {"menu key on the last row", 2, true, VK_APPS, kNoModifier, true},
+        {"focused row not selected", 1, false, VK_APPS, kNoModifier, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_list.SetItemState(-1, 0, LVIS_SELECTED);
+        m_list.SetItemState(c.nFocused, LVIS_FOCUSED | (c.bSelected ? LVIS_SELECTED : 0), LVIS_SELECTED | LVIS_FOCUSED);
+        ASSERT_EQ(CWnd::GetFocus(), &m_list);
+        const size_t nMenusBefore = m_presenter.m_menus.size();
+        PressKey(m_list, c.nVirtKey, c.modifiers);
+        ASSERT_EQ(m_presenter.m_menus.size(), nMenusBefore + (c.bMenu ? 1 : 0));
+        if (!c.bMenu) continue;
+        const ShownMenu m = LastMenu();
+        CRect rcRow;
+        ASSERT_TRUE(m_list.GetItemRect(c.nFocused, rcRow, LVIR_BOUNDS));
+        EXPECT_GE(m.pt.y, rcRow.top);
+        EXPECT_LT(m.pt.y, rcRow.bottom);
+        EXPECT_GE(m.pt.x, rcRow.left);
+        EXPECT_LT(m.pt.x, rcRow.right);
+        EXPECT_EQ(m.ids, kRowMenu);
+        EXPECT_EQ(m.grayed.front(), c.nFocused != 0) << "変更点 of the row the menu is for";
+        EXPECT_EQ(SelectedRow(), c.nFocused);
+    }
+    EXPECT_TRUE(m_dlg.m_calls.empty());
+    EXPECT_TRUE(m_dlg.m_commands.empty());
 }
 
 TEST_F(WatchList, EnterInTheListReachesTheDefaultButtonNotAnEntry) {

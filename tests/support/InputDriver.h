@@ -17,6 +17,8 @@ enum KeyModifiers : unsigned { kNoModifier = 0, kShift = 1, kControl = 2, kAlt =
 void Click(CWnd& wnd);
 void Click(CWnd& wnd, POINT pt);
 void DoubleClick(CWnd& wnd, POINT pt);
+// A click of the right button.
+void RightClick(CWnd& wnd, POINT pt);
 
 // Presses and releases a key (a virtual-key code: VK_..., 'A' to 'Z', '0'
 // to '9') in the window, with the modifiers held.

@@ -98,6 +98,12 @@ void MainWindowTest::CloseWindow() {
     m_pDlg.reset();
 }
 
+POINT RowPoint(const CListCtrl& list, int nRow) {
+    CRect rc;
+    EXPECT_TRUE(list.GetItemRect(0, rc, LVIR_BOUNDS));
+    return POINT{rc.left + 10, rc.top + nRow * rc.Height() + rc.Height() / 2};
+}
+
 void MainWindowTest::ExpectRowsInStep() {
     ASSERT_EQ(Rows(), m_pDlg->m_entries.GetSize());
     for (int i = 0; i < Rows(); ++i) {

@@ -36,6 +36,10 @@ CScriptedPresenter::DialogScript TypeEntry(const std::string& name, const std::s
 // Replaces the text of a dialog's control (UTF-8), as the program's own text.
 void SetTextOf(const CWnd& dlg, int nID, const std::string& utf8);
 
+// A point 10 pixels into row nRow of a list, counted from the first row,
+// which may lie below the last one.
+POINT RowPoint(const CListCtrl& list, int nRow);
+
 class MainWindowTest : public testfiles::WorkDirTest {
 protected:
     void SetUp() override;

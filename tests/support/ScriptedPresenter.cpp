@@ -40,7 +40,10 @@ UINT CScriptedPresenter::TrackPopupMenu(HMENU hMenu, int x, int y, CWnd* pOwner)
     for (UINT i = 0; i < view.GetMenuItemCount(); ++i) {
         CString text;
         view.GetMenuString(i, text, MF_BYPOSITION);
-        menu.items.push_back({view.GetMenuItemID(static_cast<int>(i)), text.Bytes()});
+        const UINT nID = view.GetMenuItemID(static_cast<int>(i));
+        // A separator is no command, greyed or not, whatever its state says.
+        const bool bGrayed = nID != 0 && (view.GetMenuState(i, MF_BYPOSITION) & MF_GRAYED) != 0;
+        menu.items.push_back({nID, text.Bytes(), bGrayed});
     }
     view.m_hMenu = nullptr;
     m_menus.push_back(std::move(menu));

@@ -28,6 +28,7 @@ public:
     struct MenuItem {
         UINT id;
         std::string text;  // code page 932
+        bool bGrayed;      // never a separator
     };
     struct Menu {
         HMENU hMenu;

@@ -1,5 +1,5 @@
-// Menus: a popup menu as loaded from the resources, its default item, the
-// popup through the presenter and the command it sends; the system menu, and
+// Menus: a popup menu as loaded from the resources, its default item, its
+// greyed items, the popup through the presenter and the command it sends; the system menu, and
 // its Close reached from the keyboard.
 #include <gtest/gtest.h>
 
@@ -91,6 +91,46 @@ TEST(CoreMenu, OneDefaultItemThatIsNoSeparator) {
     EXPECT_FALSE(pPopup->SetDefaultItem(1, TRUE)) << "a separator";
     EXPECT_FALSE(pPopup->SetDefaultItem(9, TRUE));
     EXPECT_EQ(pPopup->GetDefaultItem(0, TRUE), 3U);
+}
+
+// An item greyed by command or by position shows so in its state and in
+// the menu as it opens; enabling it again gives the state it had; an item
+// that is not there answers (UINT)-1 and changes nothing.
+TEST(CoreMenu, ItemsAreGreyedAndEnabledByCommandOrPosition) {
+    CScriptedPresenter presenter;
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_TEST_MENU));
+    CMenu* pPopup = menu.GetSubMenu(0);
+    const UINT kNone = static_cast<UINT>(-1);
+    struct Step {
+        UINT nItem, nFlags;
+        UINT nBefore;                   // what the call returns
+        std::vector<bool> grayedAfter;  // by position
+    } steps[] = {
+        {ID_TEST_CONFIG, MF_BYCOMMAND | MF_GRAYED, MF_ENABLED, {false, false, true, false}},
+        {ID_TEST_CONFIG, MF_BYCOMMAND | MF_GRAYED, MF_GRAYED, {false, false, true, false}},
+        {3, MF_BYPOSITION | MF_GRAYED, MF_ENABLED, {false, false, true, true}},
+        {ID_TEST_CONFIG, MF_BYCOMMAND | MF_ENABLED, MF_GRAYED, {false, false, false, true}},
+        {ID_TEST_EXIT, MF_BYCOMMAND | MF_ENABLED, MF_GRAYED, {false, false, false, false}},
+        {999, MF_BYCOMMAND | MF_GRAYED, kNone, {false, false, false, false}},
+        {9, MF_BYPOSITION | MF_GRAYED, kNone, {false, false, false, false}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.nItem << " flags " << s.nFlags);
+        EXPECT_EQ(pPopup->EnableMenuItem(s.nItem, s.nFlags), s.nBefore);
+        presenter.m_menus.clear();
+        pPopup->TrackPopupMenu(0, 0, 0, nullptr);
+        ASSERT_EQ(presenter.m_menus.size(), 1U);
+        std::vector<bool> grayed;
+        for (const auto& item : presenter.m_menus[0].items) grayed.push_back(item.bGrayed);
+        EXPECT_EQ(grayed, s.grayedAfter);
+        for (UINT i : {0U, 2U, 3U})  // 1 is the separator
+            EXPECT_EQ((pPopup->GetMenuState(i, MF_BYPOSITION) & MF_GRAYED) != 0, s.grayedAfter[i]) << i;
+    }
+    EXPECT_EQ(pPopup->GetMenuState(ID_TEST_EXIT, MF_BYCOMMAND) & MF_GRAYED, 0U);
+    EXPECT_EQ(menu.GetMenuState(ID_TEST_EXIT, MF_BYCOMMAND), 0U) << "found through the popup";
+    CMenu none;
+    EXPECT_EQ(none.EnableMenuItem(ID_TEST_EXIT, MF_GRAYED), kNone);
 }
 
 TEST(CoreMenu, ChosenItemIsSentToTheOwnerAndNoChoiceSendsNothing) {

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QPointer>
+#include <QProcess>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QTranslator>
@@ -34,6 +35,10 @@ BOOL ui::OpenDocument(LPCTSTR lpszPath) {
     QString path = ToQ(lpszPath);
     return QFileInfo(path).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
+
+// xdg-open finds the desktop's browser (or $BROWSER) and hands it the one
+// argument; started on its own, as it waits for the browser to end.
+BOOL ui::OpenUrl(LPCTSTR lpszUrl) { return QProcess::startDetached(QStringLiteral("xdg-open"), {ToQ(lpszUrl)}); }
 
 // ---- The end of the session ----
 

@@ -1,4 +1,5 @@
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -245,7 +246,7 @@ void ListView::paintEvent(QPaintEvent*) {
     }
 }
 
-void ListView::Notify(UINT code, int nItem, const QPoint& pt) {
+LRESULT ListView::Notify(UINT code, int nItem, const QPoint& pt) {
     HWND hSelf = HandleOf(this);
     NMITEMACTIVATE nm{};
     nm.hdr.hwndFrom = hSelf;
@@ -258,11 +259,20 @@ void ListView::Notify(UINT code, int nItem, const QPoint& pt) {
         if (x >= left && x < left + ColumnWidth(c)) nm.iSubItem = c;
     QPoint client = viewport()->mapTo(this, pt);
     nm.ptAction = {client.x(), client.y()};
-    SendTo(parentWidget(), WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+    return SendTo(parentWidget(), WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+}
+
+void ListView::AskForContextMenu(const QPoint* pGlobal) {
+    HWND hSelf = HandleOf(this);
+    LPARAM at = pGlobal ? MAKELPARAM(pGlobal->x(), pGlobal->y()) : MAKELPARAM(-1, -1);
+    SendTo(this, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hSelf), at);
 }
 
 // A right click selects and focuses the row under it, as a left click does,
 // but below the rows it keeps the selection: it is about what is selected.
+// When the button comes up, a row hears of it as NM_RCLICK; when the parent
+// leaves that unanswered, or beside the rows, the list asks for its context
+// menu, as the system's list does.
 void ListView::mousePressEvent(QMouseEvent* e) {
     bool bLeft = e->button() == Qt::LeftButton;
     if (!bLeft && e->button() != Qt::RightButton) return;
@@ -275,15 +285,33 @@ void ListView::mousePressEvent(QMouseEvent* e) {
         SelectOnly(-1);
     }
     viewport()->update();
-    if (bLeft) m_bClickPending = true;
+    if (bLeft)
+        m_bClickPending = true;
+    else
+        m_bRightClickPending = true;
 }
 
 void ListView::mouseReleaseEvent(QMouseEvent* e) {
+    QPoint pt = e->position().toPoint();
+    if (e->button() == Qt::RightButton && m_bRightClickPending) {
+        m_bRightClickPending = false;
+        QPointer<ListView> self(this);
+        int row = HitTest(pt);
+        if (row >= 0 && Notify(NM_RCLICK, row, pt) != 0) return;
+        if (!self) return;
+        QPoint global = viewport()->mapToGlobal(pt);
+        AskForContextMenu(&global);
+        return;
+    }
     if (e->button() != Qt::LeftButton || !m_bClickPending) return;
     m_bClickPending = false;
-    QPoint pt = e->position().toPoint();
     Notify(NM_CLICK, HitTest(pt), pt);
 }
+
+// The toolkit's own request (a press of the right button, the menu key on
+// some systems) is left aside: the list asks on its own, from the button's
+// release and from the keys, once.
+void ListView::contextMenuEvent(QContextMenuEvent* e) { e->accept(); }
 
 void ListView::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
@@ -323,6 +351,14 @@ void ListView::keyPressEvent(QKeyEvent* e) {
         nm.flags = 0;
         SendTo(parentWidget(), WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
         if (!self) return;
+    }
+    // The menu key and Shift+F10 ask for the context menu of what is
+    // selected, as the system's default handling of them does.
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if ((e->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
+        (e->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+        AskForContextMenu(nullptr);
+        return;
     }
     int focus = m_nFocus;
     switch (e->key()) {

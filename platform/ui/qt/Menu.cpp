@@ -80,6 +80,14 @@ UINT ui::GetMenuState(HMENU hMenu, UINT uId, UINT uFlags) {
     return item ? item->flags & (MF_SEPARATOR | MF_POPUP | MF_GRAYED | MF_DISABLED) : static_cast<UINT>(-1);
 }
 
+UINT ui::EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable) {
+    HMENU__::Item* item = FindItem(hMenu, uIDEnableItem, (uEnable & MF_BYPOSITION) != 0);
+    if (!item) return static_cast<UINT>(-1);
+    const UINT before = item->flags & (MF_GRAYED | MF_DISABLED);
+    item->flags = (item->flags & ~(MF_GRAYED | MF_DISABLED)) | (uEnable & (MF_GRAYED | MF_DISABLED));
+    return before;
+}
+
 CString ui::GetMenuString(HMENU hMenu, UINT uIDItem, UINT uFlags) {
     const HMENU__::Item* item = FindItem(hMenu, uIDItem, (uFlags & MF_BYPOSITION) != 0);
     return item ? item->text : CString();

@@ -100,6 +100,8 @@ WORD VirtualKey(int qtKey) {
             return VK_DOWN;
         case Qt::Key_Insert:
             return 0x2D;
+        case Qt::Key_Menu:
+            return VK_APPS;
         case Qt::Key_Delete:
             return VK_DELETE;
         default:

@@ -193,6 +193,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
@@ -212,13 +213,18 @@ private:
     void MoveTo(int nItem);
     void EnsureVisible(int nItem);
     void Relayout();
-    void Notify(UINT code, int nItem, const QPoint& pt);
+    // The parent's answer.
+    LRESULT Notify(UINT code, int nItem, const QPoint& pt);
+    // WM_CONTEXTMENU to the list itself, at a point of the screen or, for
+    // none, (-1, -1).
+    void AskForContextMenu(const QPoint* pGlobal);
     int VisibleRows() const;
 
     std::vector<Column> m_columns;
     std::vector<Row> m_rows;
     int m_nFocus = -1;
     bool m_bClickPending = false;
+    bool m_bRightClickPending = false;
     QHeaderView* m_header;
     QStandardItemModel m_headings;
 };

@@ -25,6 +25,21 @@ BOOL ui::OpenDocument(LPCTSTR lpszPath) {
            shell::OpenFile(path.c_str());
 }
 
+// The desktop's program for http and https is the browser. The system puts
+// the address into the browser's command line between quotes ("%1"): a
+// quote of the address's own, which a URL may not hold as it is, would end
+// the argument there, so it goes percent-encoded, as a browser sends it.
+BOOL ui::OpenUrl(LPCTSTR lpszUrl) {
+    std::wstring url;
+    for (wchar_t c : ToWide(lpszUrl)) {
+        if (c == L'"')
+            url += L"%22";
+        else
+            url += c;
+    }
+    return shell::OpenFile(url.c_str());
+}
+
 // The session's end comes as WM_ENDSESSION to the top-level windows (see
 // the layer's window procedure).
 int AfxWinMain(int, char**) {

@@ -19,6 +19,10 @@ UINT ui::GetMenuItemID(HMENU hMenu, int nPos) { return ::GetMenuItemID(hMenu, nP
 HMENU ui::GetSubMenu(HMENU hMenu, int nPos) { return ::GetSubMenu(hMenu, nPos); }
 UINT ui::GetMenuState(HMENU hMenu, UINT uId, UINT uFlags) { return ::GetMenuState(hMenu, uId, uFlags); }
 
+UINT ui::EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable) {
+    return static_cast<UINT>(::EnableMenuItem(hMenu, uIDEnableItem, uEnable));
+}
+
 CString ui::GetMenuString(HMENU hMenu, UINT uIDItem, UINT uFlags) {
     int cch = ::GetMenuStringW(hMenu, uIDItem, nullptr, 0, uFlags);
     if (cch <= 0) return CString();

@@ -73,6 +73,15 @@ bool IsPressBesideTheRows(HWND hWnd, UINT message, LPARAM lParam) {
     return CallWindowProcW(ui::SuperProc(hWnd), hWnd, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)) < 0;
 }
 
+// The keyboard's request for a context menu: Shift+F10, and the menu key
+// when it comes up. The layer answers both itself, as Windows' default
+// procedure does; Wine's knows only the first, and would take the release
+// of F10 that follows for the start of the menu bar's mode.
+bool IsKeyboardContextMenu(UINT message, WPARAM wParam) {
+    if (message == WM_SYSKEYDOWN && wParam == VK_F10) return (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    return message == WM_KEYUP && wParam == VK_APPS;
+}
+
 LRESULT CALLBACK LayerWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto it = Supers().find(hWnd);
     if (it == Supers().end()) return DefWindowProcW(hWnd, message, wParam, lParam);
@@ -90,6 +99,10 @@ LRESULT CALLBACK LayerWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
     if (!pWnd) return CallWindowProcW(super, hWnd, message, wParam, lParam);
     if (IsPressBesideTheRows(hWnd, message, lParam)) {
         ::SetFocus(hWnd);
+        return 0;
+    }
+    if (IsKeyboardContextMenu(message, wParam)) {
+        AfxCallWndProc(pWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hWnd), -1);
         return 0;
     }
     if (!IsChildWindow(hWnd)) {

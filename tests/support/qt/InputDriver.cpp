@@ -66,6 +66,8 @@ Qt::Key QtKey(UINT nVirtKey) {
             return Qt::Key_Insert;
         case VK_DELETE:
             return Qt::Key_Delete;
+        case VK_APPS:
+            return Qt::Key_Menu;
         default:
             ADD_FAILURE() << "no key for virtual-key code " << nVirtKey;
             return Qt::Key_unknown;
@@ -88,6 +90,11 @@ void Click(CWnd& wnd, POINT pt) {
 void DoubleClick(CWnd& wnd, POINT pt) {
     QPoint at;
     if (QWidget* target = Target(wnd, pt, at)) QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void RightClick(CWnd& wnd, POINT pt) {
+    QPoint at;
+    if (QWidget* target = Target(wnd, pt, at)) QTest::mouseClick(target, Qt::RightButton, Qt::NoModifier, at);
 }
 
 void PressKey(CWnd& wnd, UINT nVirtKey, unsigned modifiers) {

@@ -45,7 +45,7 @@ void Pump() {
 void Mouse(HWND hWnd, POINT pt, UINT down, UINT up, bool bDouble) {
     HWND target = Target(hWnd, pt);
     LPARAM at = MAKELPARAM(pt.x, pt.y);
-    ::PostMessageW(target, down, MK_LBUTTON, at);
+    ::PostMessageW(target, down, down == WM_RBUTTONDOWN ? MK_RBUTTON : MK_LBUTTON, at);
     ::PostMessageW(target, up, 0, at);
     if (bDouble) {
         ::PostMessageW(target, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
@@ -101,20 +101,26 @@ void DoubleClick(CWnd& wnd, POINT pt) {
     if (HWND h = Handle(wnd)) Mouse(h, pt, WM_LBUTTONDOWN, WM_LBUTTONUP, true);
 }
 
+void RightClick(CWnd& wnd, POINT pt) {
+    if (HWND h = Handle(wnd)) Mouse(h, pt, WM_RBUTTONDOWN, WM_RBUTTONUP, false);
+}
+
 void PressKey(CWnd& wnd, UINT nVirtKey, unsigned modifiers) {
     HWND h = Handle(wnd);
     if (!h) return;
     HWND target = KeyTarget(h);
     CHeldModifiers held(modifiers);
     bool bAlt = (modifiers & kAlt) != 0;
+    // F10 is a system key with or without Alt.
+    bool bSystemKey = bAlt || nVirtKey == VK_F10;
     LPARAM lDown = 1 | (bAlt ? (1 << 29) : 0);
     LPARAM lUp = lDown | (1U << 30) | (1U << 31);
-    ::PostMessageW(target, bAlt ? WM_SYSKEYDOWN : WM_KEYDOWN, nVirtKey, lDown);
+    ::PostMessageW(target, bSystemKey ? WM_SYSKEYDOWN : WM_KEYDOWN, nVirtKey, lDown);
     // The system's keyboard input follows F1 with WM_KEYF1, which the
     // default procedure turns into WM_HELP; a posted key does not.
     if (nVirtKey == VK_F1 && modifiers == kNoModifier) ::PostMessageW(target, kWmKeyF1, 0, 0);
     Pump();
-    ::PostMessageW(target, bAlt ? WM_SYSKEYUP : WM_KEYUP, nVirtKey, lUp);
+    ::PostMessageW(target, bSystemKey ? WM_SYSKEYUP : WM_KEYUP, nVirtKey, lUp);
     Pump();
 }
 
