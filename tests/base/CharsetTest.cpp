@@ -5,6 +5,7 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/base/Text.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -15,12 +16,8 @@ struct CharsetCase {
     std::string utf8;  // the expected text
 };
 
-std::string Name(const ::testing::TestParamInfo<CharsetCase>& info) {
-    std::string n = info.param.name;
-    for (char& ch : n)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-}
+// A failing case is named, not dumped as bytes.
+void PrintTo(const CharsetCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string kBad = "\xEF\xBF\xBD";
 
@@ -59,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         CharsetCase{"gb18030 four bytes", "gb18030", "\x81\x30\x84\x36", "¥"},
         CharsetCase{"big5", "big5", "\xA4\xA4\xA4\xE5", "中文"},
         CharsetCase{"euc-kr", "euc-kr", "\xC7\xD1\xB1\xDB", "한글"}),
-    Name);
+    testsupport::CaseName<CharsetCase>);
 
 // Bytes that are no character: U+FFFD for each, and what follows decodes.
 INSTANTIATE_TEST_SUITE_P(
@@ -76,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         CharsetCase{"utf-16le lone low surrogate", "utf-16le", std::string("\x00\xDC\x61\x00", 4), kBad + "a"},
         CharsetCase{"utf-16le odd byte at the end", "utf-16le", std::string("\x61\x00\x62", 3), "a" + kBad},
         CharsetCase{"utf-16be high surrogate at the end", "utf-16be", std::string("\x00\x61\xD8\x3D", 4), "a" + kBad}),
-    Name);
+    testsupport::CaseName<CharsetCase>);
 
 TEST(Charset, LabelsNameTheirCharset) {
     const struct {
