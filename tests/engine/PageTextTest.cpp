@@ -103,6 +103,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "<p>" + std::string(2000, 'a') + "</p><p>✓</p>",
                  {std::string(2000, 'a'), "✓"},
                  "utf-8"},
+        // The 1024 bytes judged end inside the second character.
+        PageCase{"utf-8 cut by the end of the bytes judged",
+                 "<p>日" + std::string(1019, 'a') + "日</p>",
+                 {"日" + std::string(1019, 'a') + "日"},
+                 "utf-8"},
         PageCase{"utf-8 byte order mark over a meta",
                  "\xEF\xBB\xBF<meta charset=shift_jis><p>✓ 日本</p>",
                  {"✓ 日本"},
