@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -209,23 +208,91 @@ const char16_t kC1[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020
 
 // --- Elements ---
 
-bool IsOneOf(const std::string& name, std::initializer_list<const char*> names) {
-    for (const char* n : names)
-        if (name == n) return true;
-    return false;
-}
+// What an element does to the text, by its name.
+enum ElementFlags : unsigned {
+    kLine = 1,        // begins and ends a line of its own
+    kCell = 2,        // stands apart from the text before it
+    kKeepLines = 4,   // keeps the lines of its text
+    kHidden = 8,      // its content is not shown
+    kRawText = 16,    // its text is no markup, up to its end tag
+    kRawShown = 32,   // ...and is shown
+    kRawRefs = 64,    // ...with its references read
+    kToTheEnd = 128,  // everything after it is text
+};
 
-// Elements that begin and end a line of their own.
-bool IsBlock(const std::string& name) {
-    static const char* const kBlocks[] = {
-        "address", "article", "aside",  "blockquote", "body",     "caption",  "center",     "dd",     "details",
-        "dialog",  "dir",     "div",    "dl",         "dt",       "fieldset", "figcaption", "figure", "footer",
-        "form",    "h1",      "h2",     "h3",         "h4",       "h5",       "h6",         "header", "hgroup",
-        "hr",      "html",    "legend", "li",         "listing",  "main",     "menu",       "nav",    "ol",
-        "option",  "p",       "pre",    "section",    "summary",  "table",    "tbody",      "tfoot",  "thead",
-        "tr",      "ul",      "xmp",    "textarea",   "plaintext"};
-    return std::find_if(std::begin(kBlocks), std::end(kBlocks), [&](const char* b) { return name == b; }) !=
-           std::end(kBlocks);
+struct Element {
+    const char* pszName;
+    unsigned nFlags;
+};
+
+// Sorted by name.
+const Element kElements[] = {
+    {"address", kLine},
+    {"article", kLine},
+    {"aside", kLine},
+    {"blockquote", kLine},
+    {"body", kLine},
+    {"br", kLine},
+    {"caption", kLine},
+    {"center", kLine},
+    {"dd", kLine},
+    {"details", kLine},
+    {"dialog", kLine},
+    {"dir", kLine},
+    {"div", kLine},
+    {"dl", kLine},
+    {"dt", kLine},
+    {"fieldset", kLine},
+    {"figcaption", kLine},
+    {"figure", kLine},
+    {"footer", kLine},
+    {"form", kLine},
+    {"h1", kLine},
+    {"h2", kLine},
+    {"h3", kLine},
+    {"h4", kLine},
+    {"h5", kLine},
+    {"h6", kLine},
+    {"header", kLine},
+    {"hgroup", kLine},
+    {"hr", kLine},
+    {"html", kLine},
+    {"iframe", kRawText},
+    {"legend", kLine},
+    {"li", kLine},
+    {"listing", kLine | kKeepLines},
+    {"main", kLine},
+    {"menu", kLine},
+    {"nav", kLine},
+    {"noembed", kRawText},
+    {"noframes", kRawText},
+    {"ol", kLine},
+    {"option", kLine},
+    {"p", kLine},
+    {"plaintext", kLine | kKeepLines | kToTheEnd},
+    {"pre", kLine | kKeepLines},
+    {"script", kRawText},
+    {"section", kLine},
+    {"style", kRawText},
+    {"summary", kLine},
+    {"table", kLine},
+    {"tbody", kLine},
+    {"td", kCell},
+    {"template", kHidden},
+    {"textarea", kLine | kKeepLines | kRawText | kRawShown | kRawRefs},
+    {"tfoot", kLine},
+    {"th", kCell},
+    {"thead", kLine},
+    {"title", kRawText | kRawRefs},
+    {"tr", kLine},
+    {"ul", kLine},
+    {"xmp", kLine | kKeepLines | kRawText | kRawShown},
+};
+
+unsigned FlagsOf(const std::string& name) {
+    const auto it = std::lower_bound(std::begin(kElements), std::end(kElements), name,
+                                     [](const Element& e, const std::string& n) { return n.compare(e.pszName) > 0; });
+    return it != std::end(kElements) && name == it->pszName ? it->nFlags : 0;
 }
 
 }  // namespace
@@ -420,34 +487,27 @@ struct CPageText::Impl {
 
     void StartTag() {
         SawMarkup();
-        const std::string& n = m_strTag;
-        if (IsBlock(n) || n == "br") EndLine();
-        if (n == "td" || n == "th") m_bSpace = !m_strLine.empty();
-        if (n == "template") ++m_nHidden;
-        if (n == "pre" || n == "listing" || n == "xmp" || n == "textarea" || n == "plaintext") ++m_nPre;
-        if (IsOneOf(n, {"script", "style", "iframe", "noembed", "noframes", "title"})) {
-            m_strRawEnd = n;
-            m_bRawKept = false;
-            m_bRawRefs = n == "title";
+        const unsigned nFlags = FlagsOf(m_strTag);
+        if (nFlags & kLine) EndLine();
+        if (nFlags & kCell) m_bSpace = !m_strLine.empty();
+        if (nFlags & kHidden) ++m_nHidden;
+        if (nFlags & kKeepLines) ++m_nPre;
+        m_state = kData;
+        if (nFlags & kRawText) {
+            m_strRawEnd = m_strTag;
+            m_bRawKept = (nFlags & kRawShown) != 0;
+            m_bRawRefs = (nFlags & kRawRefs) != 0;
             m_state = kRaw;
-        } else if (n == "xmp" || n == "textarea") {
-            m_strRawEnd = n;
-            m_bRawKept = true;
-            m_bRawRefs = n == "textarea";
-            m_state = kRaw;
-        } else if (n == "plaintext") {
-            m_state = kPlaintext;
-        } else {
-            m_state = kData;
         }
+        if (nFlags & kToTheEnd) m_state = kPlaintext;
     }
 
     void EndTag() {
         SawMarkup();
-        const std::string& n = m_strTag;
-        if (IsBlock(n) || n == "br") EndLine();
-        if (n == "template" && m_nHidden > 0) --m_nHidden;
-        if ((n == "pre" || n == "listing" || n == "xmp" || n == "textarea") && m_nPre > 0) --m_nPre;
+        const unsigned nFlags = FlagsOf(m_strTag);
+        if (nFlags & kLine) EndLine();
+        if ((nFlags & kHidden) && m_nHidden > 0) --m_nHidden;
+        if ((nFlags & kKeepLines) && m_nPre > 0) --m_nPre;
         m_state = kData;
     }
 

@@ -158,12 +158,19 @@ const char* Decoder::Name() const { return m_pCharset ? m_pCharset->pszName : ""
 void Decoder::Decode(std::string_view bytes, std::u16string& out) {
     if (!m_pCharset) return;
     if (m_pCharset->form == Form::kUtf16Le || m_pCharset->form == Form::kUtf16Be) return DecodeUtf16(bytes, false, out);
-    m_pending.append(bytes);
-    const auto cut = std::find_if(m_pending.rbegin(), m_pending.rend(), IsCut);
-    if (cut == m_pending.rend()) return;
-    const size_t n = static_cast<size_t>(std::distance(cut, m_pending.rend()));
-    DecodePiece(std::string_view(m_pending).substr(0, n), out);
-    m_pending.erase(0, n);
+    const auto cut = std::find_if(bytes.rbegin(), bytes.rend(), IsCut);
+    if (cut == bytes.rend()) {
+        m_pending.append(bytes);
+        return;
+    }
+    const size_t n = static_cast<size_t>(std::distance(cut, bytes.rend()));
+    if (m_pending.empty()) {
+        DecodePiece(bytes.substr(0, n), out);
+    } else {
+        m_pending.append(bytes.substr(0, n));
+        DecodePiece(m_pending, out);
+    }
+    m_pending.assign(bytes.substr(n));
 }
 
 void Decoder::Finish(std::u16string& out) {
