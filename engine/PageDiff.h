@@ -33,7 +33,8 @@ const long long kDiffWorkLimit = 40000000;
 
 // The difference between the previous version (lpszOldFile) and the current
 // one (lpszNewFile). kNoPrevious when the previous version does not exist,
-// kUnreadable when either exists but cannot be opened, kTooLarge past
+// kUnreadable when the current one does not, or either exists but does not
+// open (a folder, a file another open holds), kTooLarge past
 // kDiffWorkLimit. A read that fails once the file is open raises the
 // framework's CFileException, as CFile::Read does, so that the message box
 // of the layer names the file and the cause. A kSkipped line carries the
