@@ -13,15 +13,15 @@ enum class Form {
     kUtf8,
     kUtf16Le,
     kUtf16Be,
-    kSystem,    // the system's table, each piece on its own
-    kShifting,  // the system's table, a piece begun in the state the escape before it set
+    kSystem,     // the system's table
+    kIso2022Jp,  // read into code page 932 here, then the system's table of that
 };
 
 struct Charset {
     const char* pszName;  // the usual name
     Form form;
-    const char* pszIconv;  // glibc iconv's name
-    unsigned nCodePage;    // Windows' code page
+    const char* pszIconv;  // glibc iconv's name, for kSystem
+    unsigned nCodePage;    // Windows' code page, for kSystem
 };
 
 // TRUE when the system has a table for the charset.

@@ -45,15 +45,16 @@ const Charset kUtf16Le{"utf-16le", Form::kUtf16Le, "UTF-16LE", 1200};
 const Charset kUtf16Be{"utf-16be", Form::kUtf16Be, "UTF-16BE", 1201};
 const Charset kShiftJis{"shift_jis", Form::kSystem, "CP932", 932};
 const Charset kEucJp{"euc-jp", Form::kSystem, "EUC-JP", 20932};
-const Charset kIso2022Jp{"iso-2022-jp", Form::kShifting, "ISO-2022-JP", 50220};
+const Charset kIso2022Jp{"iso-2022-jp", Form::kIso2022Jp, nullptr, 0};
 const Charset kWindows1252{"windows-1252", Form::kSystem, "CP1252", 1252};
-const Charset kGb18030{"gb18030", Form::kSystem, "GB18030", 54936};
+const Charset kGbk{"gbk", Form::kSystem, "CP936", 936};
 const Charset kBig5{"big5", Form::kSystem, "CP950", 950};
 const Charset kEucKr{"euc-kr", Form::kSystem, "CP949", 949};
 
 // The labels pages use, as the web's encoding standard lists them for these
-// charsets: Latin-1 and ASCII are read as windows-1252, GBK as GB18030 and
-// EUC-KR as its Windows superset, as browsers read them.
+// charsets: Latin-1 and ASCII are read as windows-1252 and EUC-KR as its
+// Windows superset, as browsers read them. GB18030 is left out: Wine has no
+// table of it, so it would read apart on the two systems.
 const struct {
     const char* pszLabel;
     const Charset* pCharset;
@@ -103,16 +104,16 @@ const struct {
     {"us-ascii", &kWindows1252},
     {"windows-1252", &kWindows1252},
     {"x-cp1252", &kWindows1252},
-    {"chinese", &kGb18030},
-    {"csgb2312", &kGb18030},
-    {"csiso58gb231280", &kGb18030},
-    {"gb18030", &kGb18030},
-    {"gb2312", &kGb18030},
-    {"gb_2312", &kGb18030},
-    {"gb_2312-80", &kGb18030},
-    {"gbk", &kGb18030},
-    {"iso-ir-58", &kGb18030},
-    {"x-gbk", &kGb18030},
+    {"chinese", &kGbk},
+    {"csgb2312", &kGbk},
+    {"csiso58gb231280", &kGbk},
+
+    {"gb2312", &kGbk},
+    {"gb_2312", &kGbk},
+    {"gb_2312-80", &kGbk},
+    {"gbk", &kGbk},
+    {"iso-ir-58", &kGbk},
+    {"x-gbk", &kGbk},
     {"big5", &kBig5},
     {"big5-hkscs", &kBig5},
     {"cn-big5", &kBig5},
@@ -142,15 +143,56 @@ const Charset* Find(std::string_view label) {
 // the escape that shifts ISO-2022-JP's state.
 bool IsCut(char c) { return static_cast<unsigned char>(c) <= 0x20 && c != 0x1B; }
 
+// ISO-2022-JP as code page 932, whose table both systems have: JIS X
+// 0208's rows and cells map onto its double bytes by arithmetic, and the
+// katakana set onto its single bytes 0xA1..0xDF. JIS X 0201's Roman set is
+// read as ASCII, as pages using it mean it. Six signs come out in code page
+// 932's forms (the wave dash as U+FF5E, ...), as the program's own text has
+// them. A byte that is no character
+// becomes 0xFF, which code page 932 has none for either.
+std::string Iso2022JpToCp932(std::string_view s, char& set) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(s[i]);
+        if (b == 0x1B) {
+            const std::string_view esc = s.substr(i + 1, 2);
+            if (esc == "(B" || esc == "(J" || esc == "(I" || esc == "$@" || esc == "$B") {
+                set = esc[0] == '$' ? '$' : esc[1] == 'I' ? 'I' : 'B';
+                i += 2;
+            } else {
+                out += '\xFF';
+            }
+        } else if (b >= 0x80) {
+            out += '\xFF';
+        } else if (b <= 0x20) {
+            // A line ends in ASCII, whatever set was in use.
+            if (b == '\n') set = 'B';
+            out += static_cast<char>(b);
+        } else if (set == 'I') {
+            out += static_cast<char>(b <= 0x5F ? b + 0x80 : 0xFF);
+        } else if (set == '$') {
+            const unsigned char t = i + 1 < s.size() ? static_cast<unsigned char>(s[i + 1]) : 0;
+            if (t < 0x21 || t > 0x7E) {
+                out += '\xFF';
+                continue;
+            }
+            ++i;
+            out += static_cast<char>((b + 1) / 2 + (b <= 0x5E ? 0x70 : 0xB0));
+            out += static_cast<char>(t + ((b & 1) ? (t >= 0x60 ? 0x20 : 0x1F) : 0x7E));
+        } else {
+            out += static_cast<char>(b);
+        }
+    }
+    return out;
+}
+
 bool IsHigh(char16_t u) { return u >= 0xD800 && u < 0xDC00; }
 bool IsLow(char16_t u) { return u >= 0xDC00 && u < 0xE000; }
 
 }  // namespace
 
 Decoder::Decoder(std::string_view label) : m_pCharset(Find(label)) {
-    if (m_pCharset && (m_pCharset->form == Form::kSystem || m_pCharset->form == Form::kShifting) &&
-        !SystemDecodes(*m_pCharset))
-        m_pCharset = nullptr;
+    if (m_pCharset && m_pCharset->form == Form::kSystem && !SystemDecodes(*m_pCharset)) m_pCharset = nullptr;
 }
 
 const char* Decoder::Name() const { return m_pCharset ? m_pCharset->pszName : ""; }
@@ -224,17 +266,8 @@ void Decoder::DecodePiece(std::string_view piece, std::u16string& out) {
     if (m_pCharset->form == Form::kSystem) {
         SystemDecode(*m_pCharset, piece.data(), piece.size(), out);
     } else {
-        // The piece goes on in the state the last escape before it set; the
-        // escape is ESC, intermediate bytes 0x20..0x2F, one final byte.
-        const std::string shifted = m_shift + std::string(piece);
-        SystemDecode(*m_pCharset, shifted.data(), shifted.size(), out);
-        const size_t esc = piece.rfind('\x1B');
-        if (esc != std::string_view::npos) {
-            size_t end = esc + 1;
-            while (end < piece.size() && piece[end] >= 0x20 && piece[end] <= 0x2F) ++end;
-            if (end < piece.size() && piece[end] >= 0x30 && piece[end] <= 0x7E)
-                m_shift.assign(piece.substr(esc, end + 1 - esc));
-        }
+        const std::string bytes = Iso2022JpToCp932(piece, m_cSet);
+        SystemDecode(kShiftJis, bytes.data(), bytes.size(), out);
     }
     std::replace_if(
         out.begin() + static_cast<std::ptrdiff_t>(at), out.end(), [](char16_t u) { return u >= 0x80 && u <= 0x9F; },

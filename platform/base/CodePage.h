@@ -67,7 +67,7 @@ private:
 
     const Charset* m_pCharset;
     std::string m_pending;  // bytes after the last place where the text may be cut
-    std::string m_shift;    // a shifting charset: the escape that set the current state
+    char m_cSet = 'B';      // ISO-2022-JP's set in use: 'B' ASCII, 'I' katakana, '$' JIS X 0208
     char16_t m_high = 0;    // UTF-16: a high surrogate waiting for its low half
 };
 

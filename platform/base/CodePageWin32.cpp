@@ -15,15 +15,14 @@ const wchar_t* Wide(const char16_t* p) { return reinterpret_cast<const wchar_t*>
 wchar_t* Wide(char16_t* p) { return reinterpret_cast<wchar_t*>(p); }
 
 // The UTF-16 of n bytes that are all valid in the code page; nothing
-// otherwise. The code pages of ISO 2022 take no flags, so they cannot tell.
+// otherwise.
 bool Decode(UINT nCodePage, const char* p, size_t n, std::u16string& out) {
     if (n > INT_MAX) return false;
-    const DWORD dwFlags = nCodePage >= 50220 && nCodePage <= 50229 ? 0 : MB_ERR_INVALID_CHARS;
-    const int cch = MultiByteToWideChar(nCodePage, dwFlags, p, static_cast<int>(n), nullptr, 0);
+    const int cch = MultiByteToWideChar(nCodePage, MB_ERR_INVALID_CHARS, p, static_cast<int>(n), nullptr, 0);
     if (cch <= 0) return false;
     const size_t at = out.size();
     out.resize(at + static_cast<size_t>(cch));
-    MultiByteToWideChar(nCodePage, dwFlags, p, static_cast<int>(n), Wide(&out[at]), cch);
+    MultiByteToWideChar(nCodePage, MB_ERR_INVALID_CHARS, p, static_cast<int>(n), Wide(&out[at]), cch);
     // The system's table of code page 932 passes the single byte 0x80
     // through as U+0080, where the code page has no character; text read on
     // either system must agree.

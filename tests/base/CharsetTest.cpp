@@ -47,13 +47,16 @@ INSTANTIATE_TEST_SUITE_P(
         CharsetCase{"windows-31j vendor extension", "windows-31j", "\x87\x40", "①"},
         CharsetCase{"euc-jp", "EUC-JP", "\xC6\xFC\xCB\xDC\xB8\xEC a", "日本語 a"},
         CharsetCase{"iso-2022-jp", "iso-2022-jp", "a \x1B$BF|K\\\x1B(B b", "a 日本 b"},
+        CharsetCase{"iso-2022-jp rows past 0x5E", "csiso2022jp", "\x1B$@pV\x1B(B", "靫"},
+        CharsetCase{"iso-2022-jp katakana set", "iso-2022-jp", "\x1B(I12\x1B(B3", "ｱｲ3"},
+        CharsetCase{"iso-2022-jp roman set read as ascii", "iso-2022-jp", "\x1B(Ja\\~\x1B(B", "a\\~"},
+        CharsetCase{"iso-2022-jp line end returns to ascii", "iso-2022-jp", "\x1B$BF|\nK\\", "日\nK\\"},
         CharsetCase{"windows-1252", "windows-1252", "caf\xE9 \x80 \x93q\x94", "café € “q”"},
         CharsetCase{"iso-8859-1 read as windows-1252", "iso-8859-1", "\xA9 \x85", "© …"},
         CharsetCase{"us-ascii", "us-ascii", "plain <p>", "plain <p>"},
         CharsetCase{"utf-16le", "utf-16le", std::string("\xE5\x65\x2C\x67\x20\x00\x42\xD8\xB7\xDF", 10), "日本 𠮷"},
         CharsetCase{"utf-16be", "UTF-16BE", std::string("\x65\xE5\x67\x2C\x00\x20\xD8\x42\xDF\xB7", 10), "日本 𠮷"},
-        CharsetCase{"gbk", "gbk", "\xC4\xE3\xBA\xC3", "你好"},
-        CharsetCase{"gb18030 four bytes", "gb18030", "\x81\x30\x84\x36", "¥"},
+        CharsetCase{"gbk", "gbk", "\x80\xC4\xE3\xBA\xC3", "€你好"},
         CharsetCase{"big5", "big5", "\xA4\xA4\xA4\xE5", "中文"},
         CharsetCase{"euc-kr", "euc-kr", "\xC7\xD1\xB1\xDB", "한글"}),
     testsupport::CaseName<CharsetCase>);
@@ -69,6 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
         CharsetCase{"utf-8 stray byte", "utf-8", "\xFF\xE3\x81\x82", kBad + "あ"},
         CharsetCase{"euc-jp lead byte before a blank", "euc-jp", "\xC6 \xC6\xFC", kBad + " 日"},
         CharsetCase{"windows-1252 unassigned byte", "windows-1252", "a\x81z", "a" + kBad + "z"},
+        CharsetCase{"iso-2022-jp lead byte cut by the end", "iso-2022-jp", "a\x1B$BF", "a" + kBad},
+        CharsetCase{"iso-2022-jp unknown escape and 8-bit byte", "iso-2022-jp", "\x1B$(D\xB1x",
+                    kBad + "$(D" + kBad + "x"},
         CharsetCase{"utf-16le lone high surrogate", "utf-16le", std::string("\x3D\xD8\x61\x00", 4), kBad + "a"},
         CharsetCase{"utf-16le lone low surrogate", "utf-16le", std::string("\x00\xDC\x61\x00", 4), kBad + "a"},
         CharsetCase{"utf-16le odd byte at the end", "utf-16le", std::string("\x61\x00\x62", 3), "a" + kBad},
@@ -81,12 +87,13 @@ TEST(Charset, LabelsNameTheirCharset) {
         const char* name;
     } cases[] = {{"x-sjis", "shift_jis"},      {"MS_Kanji", "shift_jis"},  {"utf8", "utf-8"},
                  {"utf-16", "utf-16le"},       {"latin1", "windows-1252"}, {"x-euc-jp", "euc-jp"},
-                 {"ks_c_5601-1987", "euc-kr"}, {"gb2312", "gb18030"},      {"csiso2022jp", "iso-2022-jp"}};
+                 {"ks_c_5601-1987", "euc-kr"}, {"gb2312", "gbk"},          {"csiso2022jp", "iso-2022-jp"}};
     for (const auto& c : cases) EXPECT_STREQ(charset::Decoder(c.label).Name(), c.name) << c.label;
 }
 
 TEST(Charset, UnknownLabelDecodesNothing) {
-    for (const char* label : {"", "klingon", "utf-9", "shift_jis2", "x-user-defined"}) {
+    // GB18030 reads apart on the two systems (Wine has no table of it).
+    for (const char* label : {"", "klingon", "utf-9", "shift_jis2", "x-user-defined", "gb18030"}) {
         charset::Decoder decoder(label);
         EXPECT_FALSE(decoder.IsKnown()) << label;
         EXPECT_STREQ(decoder.Name(), "") << label;
