@@ -148,8 +148,8 @@ bool IsCut(char c) { return static_cast<unsigned char>(c) <= 0x20 && c != 0x1B; 
 // katakana set onto its single bytes 0xA1..0xDF. JIS X 0201's Roman set is
 // read as ASCII, as pages using it mean it. Six signs come out in code page
 // 932's forms (the wave dash as U+FF5E, ...), as the program's own text has
-// them. A byte that is no character
-// becomes 0xFF, which code page 932 has none for either.
+// them. A byte that is no character becomes 0xFF, which code page 932 has
+// none for either.
 std::string Iso2022JpToCp932(std::string_view s, char& set) {
     std::string out;
     for (size_t i = 0; i < s.size(); ++i) {
