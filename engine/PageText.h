@@ -14,7 +14,8 @@
 // its first 64 KB of text is plain text: its lines as they are.
 //
 // The page is fed in pieces of any size and gives its lines as they are
-// complete: a page's cost in memory is its longest line, not its length.
+// complete: a page's cost in memory is its longest line, not its length
+// (but for its first 64 KB of text while no markup has shown in them).
 #pragma once
 
 #include <functional>
@@ -38,7 +39,7 @@ public:
     void Close();
 
     // The charset the page was read in ("utf-8", "shift_jis", ...), once it
-    // is known; "" before.
+    // is known; "" before, and for a page of ASCII alone, which needs none.
     const char* GetCharset() const;
 
 private:
