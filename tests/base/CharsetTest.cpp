@@ -45,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         CharsetCase{"shift_jis in capitals with blanks", " Shift_JIS\t", "\x93\xFA\x96\x7B \xB1", "日本 ｱ"},
         CharsetCase{"sjis", "sjis", "\x83\x65\x83\x58\x83\x67", "テスト"},
         CharsetCase{"windows-31j vendor extension", "windows-31j", "\x87\x40", "①"},
+        CharsetCase{"euc-jp half-width katakana", "x-euc-jp", "\x8E\xB1\x8E\xDF", "ｱﾟ"},
         CharsetCase{"euc-jp", "EUC-JP", "\xC6\xFC\xCB\xDC\xB8\xEC a", "日本語 a"},
         CharsetCase{"iso-2022-jp", "iso-2022-jp", "a \x1B$BF|K\\\x1B(B b", "a 日本 b"},
         CharsetCase{"iso-2022-jp rows past 0x5E", "csiso2022jp", "\x1B$@pV\x1B(B", "靫"},
