@@ -10,14 +10,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench/BenchHost.h"
+#include "bench/BenchMain.h"
 #include "platform/base/String.h"
 #include "platform/file/File.h"
 #include "res/Texts.h"
@@ -138,18 +137,4 @@ BENCHMARK(BM_ReadAndMemcmp)->Apply(Sizes);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    const char* base = std::getenv("ZANDOWA_BENCH_DIR");
-    if (!base) base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base ? base : "/tmp") + "/snapshot_bench.XXXXXX";
-    if (!::mkdtemp(pattern.data()) || ::chdir(pattern.c_str()) != 0) {
-        std::perror(pattern.c_str());
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::filesystem::remove_all(pattern);
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksInFreshFolder("snapshot_bench", argc, argv); }

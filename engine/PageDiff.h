@@ -1,4 +1,6 @@
-// The difference between two versions of a page as its reader sees them.
+// What changed on a page between two of its snapshots, line by line, as a
+// reader sees the page (engine/PageText.h): the previous version "N.old",
+// the baseline a change replaced, and the current one "N.htc".
 #pragma once
 
 #include <string>
@@ -17,8 +19,24 @@ struct CDiffLine {
 struct CPageDiff {
     enum Result { kOk, kNoPrevious, kUnreadable, kTooLarge };
     Result nResult = kOk;
-    std::vector<CDiffLine> lines;  // kOk: removed and added lines with nContext unchanged lines
+    std::vector<CDiffLine> lines;  // kOk: removed/added lines with nContext unchanged lines
                                    // around each change; empty when the texts are the same
 };
 
+// The most work a difference may take: the lines between the first and the
+// last that differ, in both versions together, times one more than the lines
+// of the shorter of those runs that have no partner in the other. The
+// difference costs about that many steps; at this bound it stays well within
+// a second, and a page of some megabytes with a few changes is far below it,
+// wherever they are. Pages rewritten from top to bottom reach it.
+const long long kDiffWorkLimit = 40000000;
+
+// The difference between the previous version (lpszOldFile) and the current
+// one (lpszNewFile). kNoPrevious when the previous version does not exist,
+// kUnreadable when the current one does not, or either exists but does not
+// open (a folder, a file another open holds), kTooLarge past
+// kDiffWorkLimit. A read that fails once the file is open raises the
+// framework's CFileException, as CFile::Read does, so that the message box
+// of the layer names the file and the cause. A kSkipped line carries the
+// numbers of the first line it leaves out.
 CPageDiff DiffPages(LPCTSTR lpszOldFile, LPCTSTR lpszNewFile, int nContext = 3);

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "platform/base/CharsetSystem.h"
 #include "platform/base/CodePage.h"
 
 namespace cp932 {
@@ -47,17 +48,20 @@ std::string Convert(const char* to, const char* from, const std::string& in, con
     return out;
 }
 
-}  // namespace
-
-std::u16string ToUtf16(const std::string& s) {
-    std::string bytes =
-        Convert("UTF-16LE", "CP932", s, std::string("\xFD\xFF", 2), [](const char*, size_t) { return 1; });
+// The UTF-16 of bytes in iconv's charset `from`: U+FFFD for each byte that
+// begins no character, and the bytes after it still convert.
+std::u16string DecodeFrom(const char* from, const std::string& s) {
+    std::string bytes = Convert("UTF-16LE", from, s, std::string("\xFD\xFF", 2), [](const char*, size_t) { return 1; });
     std::u16string out(bytes.size() / 2, u'\0');
     for (size_t i = 0; i < out.size(); ++i)
         out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
                                        (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
     return out;
 }
+
+}  // namespace
+
+std::u16string ToUtf16(const std::string& s) { return DecodeFrom("CP932", s); }
 
 std::string FromUtf16(const std::u16string& s) {
     std::string bytes(s.size() * 2, '\0');
@@ -77,3 +81,18 @@ std::string FromUtf16(const std::u16string& s) {
 }
 
 }  // namespace cp932
+
+namespace charset {
+
+bool SystemDecodes(const Charset& charset) {
+    iconv_t cd = iconv_open("UTF-16LE", charset.pszIconv);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    iconv_close(cd);
+    return true;
+}
+
+void SystemDecode(const Charset& charset, const char* p, size_t n, std::u16string& out) {
+    out += cp932::DecodeFrom(charset.pszIconv, std::string(p, n));
+}
+
+}  // namespace charset

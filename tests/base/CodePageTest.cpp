@@ -4,6 +4,7 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/base/Text.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -19,13 +20,6 @@ struct ConversionCase {
     std::string utf8;
     Direction direction;
 };
-
-std::string Name(const ::testing::TestParamInfo<ConversionCase>& info) {
-    std::string n = info.param.name;
-    for (char& ch : n)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-}
 
 }  // namespace
 
@@ -57,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ConversionCase{"control and nul bytes", std::string("\x01\x00\x7F", 3),
                                      std::string("\x01\x00\x7F", 3), kBoth},
                       ConversionCase{"empty", "", "", kBoth}),
-    Name);
+    testsupport::CaseName<ConversionCase>);
 
 // Bytes that do not convert: U+FFFD stands for each towards Unicode, and the
 // bytes after it still convert.
@@ -69,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ConversionCase{"bytes that are no character", "\x80\xA0\xFD\xFE\xFFz",
                                      "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDz", kToUnicode},
                       ConversionCase{"two lead bytes", "\xFC\xFC", "\xEF\xBF\xBD\xEF\xBF\xBD", kToUnicode}),
-    Name);
+    testsupport::CaseName<ConversionCase>);
 
 // Characters without a form in code page 932 and broken UTF-8: '?' stands
 // for each character, or each maximal part of a broken sequence.
@@ -102,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(NoForm, CodePageTable,
                                                           "\xF4\x90\x80\x80"
                                                           "a",
                                                           kFromUnicode}),
-                         Name);
+                         testsupport::CaseName<ConversionCase>);
 
 TEST(CodePage, LoneSurrogatesGiveOneMarkEach) {
     const std::u16string high(1, char16_t(0xD83D)), low(1, char16_t(0xDE00));
