@@ -6,6 +6,7 @@
 
 #include "engine/IntervalSetting.h"
 #include "engine/WatchEntry.h"
+#include "platform/base/CodePage.h"
 #include "platform/file/File.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Dc.h"
@@ -281,18 +282,19 @@ void CMonitorDlg::OnTimer(UINT nIDEvent) {
 CString ChangedEntriesText(const std::vector<CString>& names, size_t nMaxBytes) {
     const size_t nCount = names.size();
     for (size_t nShown = std::min<size_t>(nCount, 5);; --nShown) {
-        CString strText;
-        for (size_t i = 0; i < nShown; ++i) {
-            if (i) strText += "\n";
-            strText += names[i];
+        CString strMore;
+        if (nShown < nCount) strMore.Format(TXT_NOTIFY_MORE, static_cast<int>(nCount - nShown));
+        std::string text;
+        for (size_t i = 0; i < nShown; ++i) (text += i ? "\n" : "") += names[i].Bytes();
+        if (nShown > 1 && text.size() + 1 + strMore.GetLength() > nMaxBytes) continue;
+        // A first name too long for the rest is cut where the count still
+        // fits, never inside a character; alone it is the tray's to cut.
+        if (nShown == 1 && !strMore.IsEmpty()) {
+            const size_t nRoom = nMaxBytes > 1u + strMore.GetLength() ? nMaxBytes - 1 - strMore.GetLength() : 0;
+            text.resize(cp932::FitBytes(text, nRoom));
         }
-        if (nShown < nCount) {
-            CString strMore;
-            strMore.Format(TXT_NOTIFY_MORE, static_cast<int>(nCount - nShown));
-            if (nShown) strText += "\n";
-            strText += strMore;
-        }
-        if (nShown <= 1 || static_cast<size_t>(strText.GetLength()) <= nMaxBytes) return strText;
+        if (!strMore.IsEmpty()) (text += nShown ? "\n" : "") += strMore.Bytes();
+        return CString(text);
     }
 }
 

@@ -192,6 +192,7 @@ int GetSystemMetrics(int nIndex);
 
 // List columns and items.
 #define LVCFMT_LEFT 0
+#define LVCFMT_RIGHT 1
 #define LVCF_FMT 1
 #define LVCF_WIDTH 2
 #define LVCF_TEXT 4

@@ -6,6 +6,9 @@
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/ui/App.h"
 #include "tests/support/MainWindowTest.h"
@@ -35,6 +38,27 @@ protected:
         EXPECT_EQ(d.uCallbackMessage, static_cast<UINT>(WM_TRAY_NOTIFY));
         EXPECT_EQ(d.hIcon, ResourceIcon(nIcon)) << "call " << i;
         EXPECT_EQ(Utf8(d.szTip), tip) << "call " << i;
+    }
+    // The text of the notification that tray call i shows, after checking
+    // that it is one: the second form of the record, the program's icon and
+    // title, the second action.
+    std::string Notification(size_t i) {
+        if (i >= m_tray.m_calls.size()) return "(no call " + std::to_string(i) + ")";
+        const NOTIFYICONDATA& d = m_tray.m_calls[i].data;
+        if (m_tray.m_calls[i].dwMessage != NIM_MODIFY || d.uFlags != NIF_INFO) return "(no notification)";
+        EXPECT_EQ(d.cbSize, static_cast<DWORD>(NOTIFYICONDATA_INFO_SIZE));
+        EXPECT_EQ(d.hWnd, Dlg().m_hWnd);
+        EXPECT_EQ(d.uID, static_cast<UINT>(IDR_TRAY_MENU));
+        EXPECT_EQ(d.dwInfoFlags, static_cast<DWORD>(NIIF_USER));
+        EXPECT_EQ(Utf8(d.szInfoTitle), kUpdated);
+        EXPECT_EQ(Utf8(d.szInfoAction), "変更点");
+        return Utf8(d.szInfo);
+    }
+    // The notifications among the tray calls from call i on.
+    size_t NotificationsFrom(size_t i) {
+        size_t n = 0;
+        for (; i < m_tray.m_calls.size(); ++i) n += (m_tray.m_calls[i].data.uFlags & NIF_INFO) != 0;
+        return n;
     }
     void ExpectNoBox() { EXPECT_TRUE(m_presenter.m_boxes.empty()) << Utf8(m_presenter.m_boxes[0].text); }
 };
@@ -317,7 +341,8 @@ TEST_F(MonitorDlgMonitor, ATickStopsTheTimerRunsATimedPassAndReArmsWithTheInterv
     EXPECT_TRUE(FireCheckTimer());
     EXPECT_EQ(m_server.RequestCount("/a"), 2);
     EXPECT_EQ(m_server.RequestCount("/b"), 2);
-    EXPECT_EQ(probe.m_armedAtModify, (std::vector<bool>{false, false})) << "the pass runs with its timer stopped";
+    EXPECT_EQ(probe.m_armedAtModify, (std::vector<bool>{false, false, false}))
+        << "the pass and its notification run with the timer stopped";
     EXPECT_EQ(CheckTimer(), 5000U);
 
     dlg.m_nInterval = 0;
@@ -371,15 +396,16 @@ TEST_F(MonitorDlgMonitor, ATimedTickMeetsAChangedPageAndAFailingOne) {
     EXPECT_EQ(Entry(1)->m_bUpdated, 0);
     EXPECT_EQ(ReadBytes("a.htc"), "a2");
     EXPECT_FALSE(Exists("a.dat"));
-    ASSERT_EQ(m_tray.m_calls.size(), 3U);
+    ASSERT_EQ(m_tray.m_calls.size(), 4U);
     ExpectTrayCall(1, NIM_MODIFY, NIF_ICON, IDI_TRAY_UPDATED, kNoNews);
     ExpectTrayCall(2, NIM_MODIFY, NIF_TIP, IDI_TRAY_UPDATED, kUpdated);
+    EXPECT_EQ(Notification(3), "a");
     EXPECT_EQ(CheckTimer(), 60000U);
     EXPECT_EQ(m_presenter.m_boxes.size(), 1U) << "a timed pass shows no box of its own";
 
     // Reported once: the next tick compares with the new text.
     EXPECT_TRUE(FireCheckTimer());
-    EXPECT_EQ(m_tray.m_calls.size(), 3U);
+    EXPECT_EQ(m_tray.m_calls.size(), 4U);
 
     Command(IDOK);
     EXPECT_EQ(ReadBytes("pelkin.dat"), ListRecord("a", m_server.Url("/a"), 1) + ListRecord("b", m_server.Url("/b")) +
@@ -430,5 +456,135 @@ TEST_F(MonitorDlgMonitor, ATimedTickThatCannotWriteItsSnapshotLeavesTheTimerStop
     EXPECT_FALSE(CheckTimer());
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+class MonitorDlgNotify : public MonitorDlgMonitor {
+protected:
+    // The entries e0, e1, ... on pages of their own, with their baselines;
+    // monitoring started, the window hidden.
+    void Watch(int nEntries) {
+        std::string list;
+        for (int i = 0; i < nEntries; ++i) {
+            const std::string path = "/e" + std::to_string(i);
+            m_server.SetPage(path, "v1");
+            list += ListRecord("e" + std::to_string(i), m_server.Url(path));
+        }
+        WriteBytes("pelkin.dat", list);
+        OpenWindow();
+        Command(IDC_REFRESH);
+        Command(IDC_START);
+        ASSERT_FALSE(Dlg().IsWindowVisible());
+    }
+    void ChangePage(int i) { m_server.SetPage("/e" + std::to_string(i), "v2"); }
+};
+
+// At the end of a timed pass that finds changes while the window is hidden,
+// one notification names the changed entries in list order: five at most,
+// then how many more. A pass without changes notifies nothing.
+TEST_F(MonitorDlgNotify, ATimedPassWithChangesNotifiesTheirNamesOnce) {
+    struct Case {
+        const char* label;
+        int nEntries;
+        std::vector<int> changed;
+        const char* body;  // null: no notification
+    } cases[] = {
+        {"one of three", 3, {1}, "e1"},
+        {"two, in list order", 3, {2, 0}, "e0\ne2"},
+        {"five", 5, {0, 1, 2, 3, 4}, "e0\ne1\ne2\ne3\ne4"},
+        {"seven", 7, {0, 1, 2, 3, 4, 5, 6}, "e0\ne1\ne2\ne3\ne4\nほか 2 件"},
+        {"none", 2, {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Watch(c.nEntries);
+        for (int i : c.changed) ChangePage(i);
+        const size_t nBefore = m_tray.m_calls.size();
+        EXPECT_TRUE(FireCheckTimer());
+        if (c.body) {
+            EXPECT_EQ(Notification(m_tray.m_calls.size() - 1), c.body);
+            EXPECT_EQ(NotificationsFrom(nBefore), 1u);
+        } else {
+            EXPECT_EQ(NotificationsFrom(nBefore), 0u);
+        }
+        // The next pass finds nothing new.
+        const size_t nAfter = m_tray.m_calls.size();
+        EXPECT_TRUE(FireCheckTimer());
+        EXPECT_EQ(NotificationsFrom(nAfter), 0u);
+        CloseWindow();
+        for (const std::string& name : List()) std::filesystem::remove(name);
+    }
+}
+
+// The user looking at the list is told nothing: not by a manual pass, nor
+// by a timed one while the window is open.
+TEST_F(MonitorDlgNotify, NothingWhileTheWindowIsOpen) {
+    Watch(2);
+    TrayMouse(WM_LBUTTONDBLCLK);
+    ASSERT_TRUE(Dlg().IsWindowVisible());
+    const size_t nBefore = m_tray.m_calls.size();
+    ChangePage(0);
+    EXPECT_TRUE(FireCheckTimer());
+    EXPECT_EQ(Cell(0, 2), "更新有り");
+    m_server.SetPage("/e1", "v3");
+    Command(IDC_REFRESH);
+    EXPECT_EQ(Cell(1, 2), "更新有り");
+    EXPECT_EQ(NotificationsFrom(nBefore), 0u);
+}
+
+// The notification's click shows the window as the icon's double click
+// does; its second action opens the difference of the first entry it
+// named, and nothing once that entry is deleted.
+TEST_F(MonitorDlgNotify, ItsActionsShowTheWindowOrTheFirstChangedEntrysDifference) {
+    Watch(3);
+    ChangePage(1);
+    ChangePage(2);
+    EXPECT_TRUE(FireCheckTimer());
+    ASSERT_EQ(Notification(m_tray.m_calls.size() - 1), "e1\ne2");
+
+    std::string title;
+    m_presenter.m_scripts.push_back([&](CDialog& dlg) {
+        title = TextOf(&dlg);
+        Press(dlg, IDCANCEL);
+    });
+    EXPECT_EQ(TrayMouse(NIN_BALLOONACTION), 1);
+    EXPECT_EQ(m_presenter.m_dialogsRun, std::vector<UINT>{IDD_DIFF});
+    EXPECT_EQ(title, "変更点 - e1");
+    EXPECT_FALSE(Dlg().IsWindowVisible());
+
+    TrayMouse(NIN_BALLOONUSERCLICK);
+    EXPECT_TRUE(Dlg().IsWindowVisible());
+
+    Select(1);
+    Command(IDC_DELETE);
+    TrayMouse(NIN_BALLOONACTION);
+    EXPECT_EQ(m_presenter.m_dialogsRun, std::vector<UINT>{IDD_DIFF});
+}
+
+// The body holds as many names as the record's bytes do, and always says
+// how many it leaves out; one name alone is left to the tray to cut.
+TEST(ChangedEntriesText, FiveNamesAtMostAndAsManyAsFit) {
+    const CString a(std::string(100, 'a').c_str()), b(std::string(100, 'b').c_str()), c(std::string(100, 'c').c_str());
+    const CString big(std::string(300, 'x').c_str());
+    struct Case {
+        const char* label;
+        std::vector<CString> names;
+        size_t nMax;
+        std::string text;  // UTF-8
+    } cases[] = {
+        {"none", {}, 255, ""},
+        {"one", {"n"}, 255, "n"},
+        {"six", {"1", "2", "3", "4", "5", "6"}, 255, "1\n2\n3\n4\n5\nほか 1 件"},
+        {"three that do not fit", {a, b, c}, 255, std::string(100, 'a') + "\n" + std::string(100, 'b') + "\nほか 1 件"},
+        {"one too long", {big, a}, 255, std::string(245, 'x') + "\nほか 1 件"},
+        {"one too long alone", {big}, 255, std::string(300, 'x')},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.label);
+        EXPECT_EQ(Utf8(ChangedEntriesText(t.names, t.nMax).Bytes()), t.text);
+    }
+}
 
 }  // namespace
