@@ -27,6 +27,7 @@ TEST(ProgramDialogTemplates, FontsWindowKindsIconsAndDefaultButtons) {
         {IDD_URL_ENTRY, "MS UI Gothic", 10, false, IDOK, 0},
         {IDD_CONFIG, "MS UI Gothic", 10, false, IDOK, 0},
         {IDD_ABOUT, "ＭＳ Ｐゴシック", 9, false, IDOK, IDI_APP},
+        {IDD_DIFF, "MS UI Gothic", 10, false, IDCANCEL, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "dialog " << c.id);
