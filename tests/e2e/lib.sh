@@ -90,6 +90,55 @@ start_trayer() {
   panel=$(xdotool search --onlyvisible --classname panel | head -1)
 }
 
+# A session bus of the test's own at $work/bus, exported as the session's,
+# that may start only the services copied into $work/services (none unless
+# the test puts some there first): a notification server runs only when the
+# test starts one. Anyone may listen in (dbus-monitor).
+start_session_bus() {
+  mkdir -p "$work/services"
+  cat >"$work/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$work/bus</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>$work/services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+  dbus-daemon --config-file="$work/bus.conf" --nofork >/dev/null 2>"$work/bus.log" &
+  started $!
+  wait_for 100 test -S "$work/bus" || fail "the session bus did not start"
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
+}
+
+# Settings of dunst's in $work/dunstrc: notifications stay until closed,
+# and its menu of actions is a picker that chooses the one labelled 変更点.
+write_dunstrc() {
+  cat >"$work/pick.sh" <<'PICK'
+#!/bin/sh
+grep -m1 '変更点'
+PICK
+  chmod +x "$work/pick.sh"
+  cat >"$work/dunstrc" <<RC
+[global]
+    stack_duplicates = false
+    markup = full
+    dmenu = $work/pick.sh
+[urgency_low]
+    timeout = 0
+[urgency_normal]
+    timeout = 0
+[urgency_critical]
+    timeout = 0
+RC
+}
+
 # A picture of the whole screen next to the test's folder, to see a failure.
 save_screen() {
   local shot="${TMPDIR:-/tmp}/$1-fail.png"

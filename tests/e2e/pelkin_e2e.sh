@@ -4,7 +4,11 @@
 # monitoring, change the page, wait for the timed pass (the interval is put
 # at a few seconds in the settings store before the program starts), see the
 # tray's tip and picture turn to "updated", open the window from the tray,
-# leave with Escape and find the list file byte for byte.
+# leave with Escape and find the list file byte for byte. On the way the
+# change is notified (the Linux program on a notification server of the
+# test's own, dunst on a session bus of its own, whose click shows the
+# window; Wine's balloon), and the row's menu (Shift+F10, 変更点) opens the
+# difference window, which shows a removed and an added line.
 #
 # Usage: pelkin_e2e.sh PELKIN
 #        pelkin_e2e.sh --wine PREFIX PELKIN.EXE [PELKIN]
@@ -14,8 +18,10 @@
 # program follows, the same steps run with it against the same page, and
 # the two list files must hold the same bytes. With PELKIN_E2E_SHOTS set to
 # a folder, the first program's run also right-clicks the icon before the
-# double click and leaves tray.png (the tray with the green icon) and
-# tray-menu.png (the icon's menu) there.
+# double click and leaves tray.png (the tray with the green icon),
+# tray-menu.png (the icon's menu), notification.png (the screen with the
+# notification), row-menu.png (the screen with the row's menu) and diff.png
+# (the difference window) there.
 #
 # Skips (77) without xvfb-run, trayer, xdotool, python3 or ImageMagick's
 # import, and under Wine without wine or wineserver.
@@ -32,6 +38,8 @@ pelkin=$(realpath "$1")
 host_pelkin=${2:+$(realpath -m "$2")}
 [ -z "$host_pelkin" ] || [ -x "$host_pelkin" ] || fail "no Linux program at $host_pelkin"
 need xvfb-run trayer xdotool python3 import
+# The Linux program's notifications go to a server of the test's own.
+[ -n "$wine_prefix" ] && [ -z "$host_pelkin" ] || need dbus-daemon dunst dunstctl
 under_xvfb_run PELKIN_E2E_DISPLAY 1 ${wine_prefix:+--wine "$wine_prefix"} "$@"
 
 interval=3
@@ -44,6 +52,13 @@ report_failure() {
 }
 mkdir -p "$work/site"
 start_trayer
+if command -v dunst >/dev/null; then
+  start_session_bus
+  write_dunstrc
+  dunst -config "$work/dunstrc" >"$work/dunst.log" 2>&1 &
+  started $!
+  wait_for 100 dunstctl is-paused || fail "the notification server did not start"
+fi
 
 # The page, on 127.0.0.1 only; the port is the one the server reports. Both
 # programs of a comparison register this same URL.
@@ -148,15 +163,15 @@ drive() {
   }
   wait_for 50 tray_icon || fail "$system: no tray icon window"
   icon=$(tray_icon)
-  # Counts the pixels of one colour in the icon's part of the screen.
+  # Counts the pixels of the colour $2 in the window $1's part of the screen.
   count_colour() {
     local geo x y w h
-    geo=$(xdotool getwindowgeometry --shell "$icon")
+    geo=$(xdotool getwindowgeometry --shell "$1")
     x=$(echo "$geo" | sed -n 's/^X=//p'); y=$(echo "$geo" | sed -n 's/^Y=//p')
     w=$(echo "$geo" | sed -n 's/^WIDTH=//p'); h=$(echo "$geo" | sed -n 's/^HEIGHT=//p')
-    import -window root -crop "${w}x${h}+${x}+${y}" -depth 8 txt:- 2>/dev/null | grep -c " #$1 "
+    import -window root -crop "${w}x${h}+${x}+${y}" -depth 8 txt:- 2>/dev/null | grep -c " #$2 "
   }
-  shows_colour() { [ "$(count_colour "$1")" -gt 50 ]; }
+  shows_colour() { [ "$(count_colour "$icon" "$1")" -gt 50 ]; }
   wait_for 50 shows_colour 00FFFF || fail "$system: the tray does not show the cyan picture"
 
   printf 'second\nversion\n' >"$work/site/page.html"
@@ -168,14 +183,65 @@ drive() {
     fail "$system: the new baseline: $(od -c "$run/cwd/$name.htc")"
   step "$system: the timed pass ${took}s after Start turned the tip to zandowa(更新情報有り) and the icon green"
 
+  wait_for 50 logged 'tray notification: zandowa(更新情報有り)' || fail "$system: the change was not notified"
+  logged "tray notification text: $name" || fail "$system: the notification does not name the entry"
+  if [ "$system" = linux ]; then
+    shows_notification() { [ "$(dunstctl count displayed)" -ge 1 ]; }
+    wait_for 50 shows_notification || fail "linux: the notification server shows no notification"
+  fi
+  step "$system: the change was notified, naming $name"
   if [ -n "$shots" ]; then
     mkdir -p "$shots"
+    sleep .5  # drawn
+    import -window root -crop 560x220+720+0 "$shots/notification.png" || fail "$system: no picture of the notification"
+  fi
+
+  # A new shown window of the program's own: a popup menu.
+  popups() { xdotool search --onlyvisible --classname "$class" 2>/dev/null | sort; }
+  new_popup() { comm -13 <(echo "$before") <(popups) | grep -q .; }
+  local before
+  # The first row's menu from the keyboard, its 変更点: the difference window
+  # shows a removed line on red and an added one on green; Escape closes it.
+  diff_from_row_menu() {
+    local diff
+    main=$(visible '^Zandowa$')
+    xdotool windowfocus --sync "$main" mousemove --window "$main" 40 250 click 1
+    sleep .3
+    before=$(popups)
+    xdotool key Home
+    sleep .3
+    xdotool key shift+F10
+    wait_for 50 new_popup || fail "$system: Shift+F10 on the row opened no menu"
+    if [ -n "$shots" ]; then
+      sleep .5
+      import -window root "$shots/row-menu.png" || fail "$system: no picture of the row's menu"
+    fi
+    xdotool key d
+    wait_for 50 visible "^変更点 - $name\$" || fail "$system: the row menu's 変更点 opened no difference window"
+    diff=$(visible "^変更点 - $name\$")
+    sleep .5  # drawn
+    [ "$(count_colour "$diff" FFD7D7)" -gt 50 ] || fail "$system: the difference window shows no removed line"
+    [ "$(count_colour "$diff" D2F5D2)" -gt 50 ] || fail "$system: the difference window shows no added line"
+    if [ -n "$shots" ]; then import -window "$diff" "$shots/diff.png" || fail "$system: no picture of the difference"; fi
+    xdotool windowfocus --sync "$diff" key Escape
+    wait_for 50 hidden '^変更点 - ' || fail "$system: Escape did not close the difference window"
+    step "$system: the row's menu opened the difference window, which shows the line that went and the one that came"
+  }
+
+  # Wine's balloon does not report its click; dunst's does.
+  if [ "$system" = linux ]; then
+    dunstctl action 0
+    wait_for 50 visible '^Zandowa$' || fail "linux: the notification's click did not show the window"
+    step "linux: the notification's click showed the window"
+    diff_from_row_menu
+    # 開始 hides the window into the tray again.
+    press_from_list Tab space
+    wait_for 50 hidden '^Zandowa$' || fail "linux: 開始 did not hide the window again"
+  fi
+
+  if [ -n "$shots" ]; then
     # The tray's strip at the top right, the icon in it.
     import -window root -crop 160x34+1120+0 "$shots/tray.png" || fail "$system: no picture of the tray"
-    # The icon's menu: a new shown window of the program's own.
-    popups() { xdotool search --onlyvisible --classname "$class" 2>/dev/null | sort; }
-    new_popup() { comm -13 <(echo "$before") <(popups) | grep -q .; }
-    local before
     before=$(popups)
     sleep .6
     xdotool mousemove --window "$icon" 8 8 click 3
@@ -192,6 +258,7 @@ drive() {
   xdotool mousemove --window "$icon" 8 8 click --repeat 2 --delay 80 1
   wait_for 50 visible '^Zandowa$' || fail "$system: the double click did not show the window"
   step "$system: the window is back from the tray"
+  if [ "$system" = wine ]; then diff_from_row_menu; fi
 
   main=$(visible '^Zandowa$')
   xdotool windowfocus --sync "$main" key Escape

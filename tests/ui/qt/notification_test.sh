@@ -35,48 +35,13 @@ mkdir -p "$work/services"
 if [ -n "$sni" ]; then
   cp /usr/share/dbus-1/services/org.xfce.Xfconf.service "$work/services/" 2>/dev/null
 fi
-
-cat >"$work/bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$work/bus</listen>
-  <auth>EXTERNAL</auth>
-  <servicedir>$work/services</servicedir>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-cat >"$work/pick.sh" <<'PICK'
-#!/bin/sh
-grep -m1 '変更点'
-PICK
-chmod +x "$work/pick.sh"
-cat >"$work/dunstrc" <<RC
-[global]
-    stack_duplicates = false
-    markup = full
-    dmenu = $work/pick.sh
-[urgency_low]
-    timeout = 0
-[urgency_normal]
-    timeout = 0
-[urgency_critical]
-    timeout = 0
-RC
+write_dunstrc
 
 # Nothing of the user's: settings and the runtime folder are the test's.
 mkdir -p "$work/home" "$work/config" "$work/runtime"
 chmod 700 "$work/runtime"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
-dbus-daemon --config-file="$work/bus.conf" --nofork >/dev/null 2>"$work/bus.log" &
-started $!
-wait_for 100 test -S "$work/bus" || fail "the session bus did not start"
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
+start_session_bus
 if [ -n "$sni" ]; then
   xfce4-panel --disable-wm-check >"$work/panel.log" 2>&1 &
   started $!
