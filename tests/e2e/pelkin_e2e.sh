@@ -192,7 +192,7 @@ drive() {
   step "$system: the change was notified, naming $name"
   if [ -n "$shots" ]; then
     mkdir -p "$shots"
-    sleep .5  # drawn
+    sleep 2  # drawn: Wine's balloon comes after a moment
     import -window root -crop 560x220+720+0 "$shots/notification.png" || fail "$system: no picture of the notification"
   fi
 
