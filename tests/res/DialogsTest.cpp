@@ -23,10 +23,8 @@ TEST(ProgramDialogTemplates, FontsWindowKindsIconsAndDefaultButtons) {
         int defaultId;
         UINT iconId;  // of the icon static; 0: none
     } cases[] = {
-        {IDD_MAIN, "MS UI Gothic", 10, true, IDOK, 0},
-        {IDD_URL_ENTRY, "MS UI Gothic", 10, false, IDOK, 0},
-        {IDD_CONFIG, "MS UI Gothic", 10, false, IDOK, 0},
-        {IDD_ABOUT, "ＭＳ Ｐゴシック", 9, false, IDOK, IDI_APP},
+        {IDD_MAIN, "MS UI Gothic", 10, true, IDOK, 0},      {IDD_URL_ENTRY, "MS UI Gothic", 10, false, IDOK, 0},
+        {IDD_CONFIG, "MS UI Gothic", 10, false, IDOK, 0},   {IDD_ABOUT, "ＭＳ Ｐゴシック", 9, false, IDOK, IDI_APP},
         {IDD_DIFF, "MS UI Gothic", 10, false, IDCANCEL, 0},
     };
     for (const Case& c : cases) {
