@@ -1,8 +1,9 @@
 // What the layer's shared code asks of the window system under it: the
 // system's primitives, one folder per system (qt/ on Linux, win32/ on
 // Windows). They take the shape of the Win32 calls of the same names; texts
-// are code page 932 here, and a backend converts them where its system
-// wants another form. Private to platform/ui.
+// are code page 932 here (but the UTF-16 of DrawText, which may carry a
+// page's characters), and a backend converts them where its system wants
+// another form. Private to platform/ui.
 #pragma once
 
 #include <functional>

@@ -172,13 +172,14 @@ drive() {
     import -window root -crop "${w}x${h}+${x}+${y}" -depth 8 txt:- 2>/dev/null | grep -c " #$2 "
   }
   shows_colour() { [ "$(count_colour "$icon" "$1")" -gt 50 ]; }
-  wait_for 50 shows_colour 00FFFF || fail "$system: the tray does not show the cyan picture"
+  # Wine draws the picture a while after the icon's window shows, on a busy machine seconds.
+  wait_for 300 shows_colour 00FFFF || fail "$system: the tray does not show the cyan picture"
 
   printf 'second\nversion\n' >"$work/site/page.html"
   wait_for $((interval * 10 + 100)) logged 'tray tip: zandowa(更新情報有り)' ||
     fail "$system: no timed pass reported the change"
   took=$(awk "BEGIN { printf \"%.1f\", $(date +%s.%N) - $started }")
-  wait_for 50 shows_colour 00FF00 || fail "$system: the tray does not show the green picture"
+  wait_for 300 shows_colour 00FF00 || fail "$system: the tray does not show the green picture"
   cmp -s <(printf 'second\r\nversion\r\n') "$run/cwd/$name.htc" ||
     fail "$system: the new baseline: $(od -c "$run/cwd/$name.htc")"
   step "$system: the timed pass ${took}s after Start turned the tip to zandowa(更新情報有り) and the icon green"
