@@ -26,10 +26,25 @@ BOOL CreateKey(HKEY& hKey) {
                            &hKey, &dwDisposition) == ERROR_SUCCESS;
 }
 
-void WriteInterval(HKEY hKey, int nInterval) {
+void WriteDword(HKEY hKey, LPCTSTR lpszName, int nValue) {
     BYTE data[4];
-    ToBytes(nInterval, data);
-    RegSetValueExA(hKey, TXT_REG_VALUE_SEC, 0, REG_DWORD, data, sizeof data);
+    ToBytes(nValue, data);
+    RegSetValueExA(hKey, lpszName, 0, REG_DWORD, data, sizeof data);
+}
+
+void WriteInterval(HKEY hKey, int nInterval) { WriteDword(hKey, TXT_REG_VALUE_SEC, nInterval); }
+
+BOOL ReadFlag(HKEY hKey, LPCTSTR lpszName) {
+    BYTE data[4] = {0, 0, 0, 0};
+    DWORD dwType = REG_NONE;
+    DWORD cbData = sizeof data;
+    if (RegQueryValueExA(hKey, lpszName, nullptr, &dwType, data, &cbData) != ERROR_SUCCESS) return FALSE;
+    return dwType == REG_DWORD && cbData == sizeof data && FromBytes(data) != 0;
+}
+
+// Opens the key, making it when it is missing.
+BOOL OpenOrCreateKey(HKEY& hKey) {
+    return RegOpenKeyExA(HKEY_CLASSES_ROOT, TXT_REG_KEY, 0, KEY_ALL_ACCESS, &hKey) == ERROR_SUCCESS || CreateKey(hKey);
 }
 
 }  // namespace
@@ -56,8 +71,25 @@ int LoadInterval() {
 
 void SaveInterval(int nInterval) {
     HKEY hKey;
-    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, TXT_REG_KEY, 0, KEY_ALL_ACCESS, &hKey) != ERROR_SUCCESS && !CreateKey(hKey))
-        return;
+    if (!OpenOrCreateKey(hKey)) return;
     WriteInterval(hKey, nInterval);
+    RegCloseKey(hKey);
+}
+
+CCompareRules LoadCompareRules() {
+    CCompareRules rules;
+    HKEY hKey;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, TXT_REG_KEY, 0, KEY_READ, &hKey) != ERROR_SUCCESS) return rules;
+    rules.bText = ReadFlag(hKey, TXT_REG_VALUE_TEXT);
+    rules.bDigits = ReadFlag(hKey, TXT_REG_VALUE_DIGITS);
+    RegCloseKey(hKey);
+    return rules;
+}
+
+void SaveCompareRules(const CCompareRules& rules) {
+    HKEY hKey;
+    if (!OpenOrCreateKey(hKey)) return;
+    WriteDword(hKey, TXT_REG_VALUE_TEXT, rules.bText ? 1 : 0);
+    WriteDword(hKey, TXT_REG_VALUE_DIGITS, rules.bDigits ? 1 : 0);
     RegCloseKey(hKey);
 }

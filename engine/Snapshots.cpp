@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/CompareRules.h"
 #include "engine/HttpFetcher.h"
 #include "engine/WatchEntry.h"
 #include "engine/WatchHost.h"
@@ -121,6 +122,15 @@ int CWatchHost::CompareSnapshots(CWatchEntry* pEntry) {
     BOOL bEqual = MbsTextsEqual(Reader(baseline), Reader(fresh));
     baseline.Close();
     fresh.Close();
+    // Bytes that differ may still count as the same page under the user's
+    // rules; pages that are equal byte for byte never pay for the text.
+    if (!bEqual && !m_compareRules.IsByteForByte() && baseline.Open(strBaseline, CFile::typeBinary | CFile::modeRead)) {
+        if (fresh.Open(strFresh, CFile::typeBinary | CFile::modeRead)) {
+            bEqual = SnapshotTextsEqual(Reader(baseline), Reader(fresh), m_compareRules);
+            fresh.Close();
+        }
+        baseline.Close();
+    }
 
     if (bEqual) return 0;
     // The baseline that the change replaces stays as the previous version,

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/CompareRules.h"
 #include "platform/base/ObArray.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
@@ -39,6 +40,9 @@ public:
     // FALSE: each entry's step fetches its own page. Both give the same
     // outcome.
     BOOL m_bFetchAhead = TRUE;
+    // When a fresh snapshot counts as the same page as the baseline; byte
+    // for byte unless the user chose otherwise.
+    CCompareRules m_compareRules;
 
 private:
     // The pages the pass fetches ahead, and the one of them for the

@@ -23,6 +23,8 @@ const CResText TXT_USER_AGENT("Zandowa");
 const CResText TXT_FAILURE_MARKER("Error Zandowa");
 const CResText TXT_REG_KEY("Zandowa\\config");
 const CResText TXT_REG_VALUE_SEC("sec");
+const CResText TXT_REG_VALUE_TEXT("text");
+const CResText TXT_REG_VALUE_DIGITS("digits");
 const CResText TXT_LIST_FILE("pelkin.dat");
 const CResText TXT_FMT_FRESH("%s.dat");
 const CResText TXT_FMT_BASELINE("%s.htc");

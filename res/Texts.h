@@ -28,18 +28,20 @@ extern const CResText TXT_MSG_SELECT_ITEM;   // "削除する項目を選択し�
 extern const CResText TXT_WARNING;           // "警告"
 
 // Texts the program formats, sends or stores.
-extern const CResText TXT_HTTP_PREFIX;     // "http://"
-extern const CResText TXT_FMT_INTERVAL;    // "%d"
-extern const CResText TXT_USER_AGENT;      // "Zandowa"
-extern const CResText TXT_FAILURE_MARKER;  // "Error Zandowa"
-extern const CResText TXT_REG_KEY;         // "Zandowa\\config"
-extern const CResText TXT_REG_VALUE_SEC;   // "sec"
-extern const CResText TXT_LIST_FILE;       // "pelkin.dat"
-extern const CResText TXT_FMT_FRESH;       // "%s.dat"
-extern const CResText TXT_FMT_BASELINE;    // "%s.htc"
-extern const CResText TXT_FMT_PREVIOUS;    // "%s.old": the baseline a change replaced
-extern const CResText TXT_FMT_COPY;        // "%s"
-extern const CResText TXT_TRAY_CLASS;      // "CTrayIcon"
+extern const CResText TXT_HTTP_PREFIX;       // "http://"
+extern const CResText TXT_FMT_INTERVAL;      // "%d"
+extern const CResText TXT_USER_AGENT;        // "Zandowa"
+extern const CResText TXT_FAILURE_MARKER;    // "Error Zandowa"
+extern const CResText TXT_REG_KEY;           // "Zandowa\\config"
+extern const CResText TXT_REG_VALUE_SEC;     // "sec"
+extern const CResText TXT_REG_VALUE_TEXT;    // "text"
+extern const CResText TXT_REG_VALUE_DIGITS;  // "digits"
+extern const CResText TXT_LIST_FILE;         // "pelkin.dat"
+extern const CResText TXT_FMT_FRESH;         // "%s.dat"
+extern const CResText TXT_FMT_BASELINE;      // "%s.htc"
+extern const CResText TXT_FMT_PREVIOUS;      // "%s.old": the baseline a change replaced
+extern const CResText TXT_FMT_COPY;          // "%s"
+extern const CResText TXT_TRAY_CLASS;        // "CTrayIcon"
 
 // Saying what changed: the notification, the difference window, the browser.
 extern const CResText TXT_NOTIFY_MORE;       // "ほか %d 件": after the first five names

@@ -22,14 +22,18 @@ CConfigDlg::~CConfigDlg() = default;
 void CConfigDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_INTERVAL_EDIT, m_editInterval);
+    DDX_Control(pDX, IDC_COMPARE_TEXT, m_checkText);
+    DDX_Control(pDX, IDC_IGNORE_DIGITS, m_checkDigits);
     CMonitorDlg* pParent = dynamic_cast<CMonitorDlg*>(GetParent());
     if (pParent == nullptr) return;
     CString strInterval;
     strInterval.Format(TXT_FMT_INTERVAL, pParent->m_nInterval);
     m_editInterval.SetWindowText(strInterval);
+    m_checkText.SetCheck(pParent->m_compareRules.bText ? BST_CHECKED : BST_UNCHECKED);
+    m_checkDigits.SetCheck(pParent->m_compareRules.bDigits ? BST_CHECKED : BST_UNCHECKED);
 }
 
-// The typed text is taken before the base OK handling, whose data exchange
+// The typed text and the checks are taken before the base OK handling, whose data exchange
 // writes the interval back into the edit.
 void CConfigDlg::OnOK() {
     CMonitorDlg* pParent = dynamic_cast<CMonitorDlg*>(GetParent());
@@ -37,6 +41,8 @@ void CConfigDlg::OnOK() {
         CString strText;
         m_editInterval.GetWindowText(strText);
         pParent->m_nInterval = ParseInterval(strText);
+        pParent->m_compareRules.bText = m_checkText.GetCheck() == BST_CHECKED;
+        pParent->m_compareRules.bDigits = m_checkDigits.GetCheck() == BST_CHECKED;
     }
     CDialog::OnOK();
 }

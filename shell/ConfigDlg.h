@@ -1,5 +1,6 @@
-// The interval dialog. It keeps no copy of the interval: it shows and sets
-// the main window's m_nInterval.
+// The interval dialog. It keeps no copy of the interval or of the
+// comparison rules: it shows and sets the main window's m_nInterval and
+// m_compareRules, and only on OK.
 #pragma once
 
 #include "platform/ui/Controls.h"
@@ -11,6 +12,8 @@ public:
     ~CConfigDlg() override;
 
     CEdit m_editInterval;
+    CButton m_checkText;
+    CButton m_checkDigits;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

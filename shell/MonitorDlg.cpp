@@ -97,6 +97,7 @@ BOOL CMonitorDlg::OnInitDialog() {
 
     m_bStarted = FALSE;
     m_nInterval = LoadInterval();
+    m_compareRules = LoadCompareRules();
     LoadList();
 
     SetIcon(m_hIcon, TRUE);
@@ -330,6 +331,9 @@ void CMonitorDlg::OnTrayOpen() {
 void CMonitorDlg::OnTrayConfig() {
     CConfigDlg dlg(this);
     m_trayIcon.HideFromTray();
-    if (dlg.DoModal() == IDOK) SaveInterval(m_nInterval);
+    if (dlg.DoModal() == IDOK) {
+        SaveInterval(m_nInterval);
+        SaveCompareRules(m_compareRules);
+    }
     m_trayIcon.ShowInTray();
 }

@@ -35,6 +35,11 @@ int ui::CopyText(const CString& text, LPTSTR pszText, int cchTextMax) {
     return static_cast<int>(n);
 }
 
+// ---- CButton ----
+
+int CButton::GetCheck() const { return static_cast<int>(Send(m_hWnd, BM_GETCHECK)); }
+void CButton::SetCheck(int nCheck) { Send(m_hWnd, BM_SETCHECK, static_cast<WPARAM>(nCheck)); }
+
 // ---- CEdit ----
 
 void CEdit::LimitText(int nChars) { Send(m_hWnd, EM_LIMITTEXT, static_cast<WPARAM>(nChars > 0 ? nChars : 0)); }

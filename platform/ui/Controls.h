@@ -1,5 +1,5 @@
-// The controls of the dialogs: the edit box and the report list. Push
-// buttons, labels, the static icon and the up-down control have no class of
+// The controls of the dialogs: the edit box, the check box and the report
+// list. Push buttons, labels, the static icon and the up-down control have no class of
 // their own: they work without code of the program (a push button sends
 // WM_COMMAND BN_CLICKED to its dialog). The texts and states live in the
 // controls; these objects only reach them.
@@ -16,6 +16,13 @@ public:
     void SetLimitText(UINT nMax) { LimitText(static_cast<int>(nMax)); }
     UINT GetLimitText() const;
     void SetSel(int nStartChar, int nEndChar);
+};
+
+// A button; for a check box, its check (BST_CHECKED or BST_UNCHECKED).
+class CButton : public CWnd {
+public:
+    int GetCheck() const;
+    void SetCheck(int nCheck);
 };
 
 // A report list of single selection whose rows its class draws: DrawItem is

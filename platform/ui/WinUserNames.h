@@ -166,6 +166,9 @@ int GetSystemMetrics(int nIndex);
 // Buttons, edits, statics.
 #define BS_PUSHBUTTON 0
 #define BS_DEFPUSHBUTTON 1
+#define BS_CHECKBOX 2
+#define BS_AUTOCHECKBOX 3
+#define BS_TYPEMASK 0xF
 #define ES_LEFT 0
 #define ES_RIGHT 2
 #define ES_AUTOHSCROLL 0x80
@@ -226,6 +229,10 @@ int GetSystemMetrics(int nIndex);
 #define LVM_SETITEMTEXT 0x102E
 #define LVM_GETSELECTEDCOUNT 0x1032
 #define EM_SETSEL 0x00B1
+#define BM_GETCHECK 0x00F0
+#define BM_SETCHECK 0x00F1
+#define BST_UNCHECKED 0
+#define BST_CHECKED 1
 #define EM_LIMITTEXT 0x00C5
 #define EM_GETLIMITTEXT 0x00D5
 #define LVIR_BOUNDS 0

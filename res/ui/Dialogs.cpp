@@ -8,6 +8,7 @@ const DWORD kButton = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 const DWORD kDefButton = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON;
 const DWORD kEdit = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
 const DWORD kLabel = WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT;
+const DWORD kCheck = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
 const DWORD kModal = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
 
 const char kUiGothic[] = "MS UI Gothic";
@@ -44,6 +45,10 @@ const DialogItem kConfigItems[] = {
     {DlgItemClass::Edit, IDC_INTERVAL_EDIT, nullptr, 0, 5, 15, 55, 14, kEdit | ES_RIGHT},
     {DlgItemClass::UpDown, IDC_INTERVAL_SPIN, "Spin1", 0, 60, 15, 9, 14,
      WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS},
+    // What counts as a change, below the interval; the tab goes through them
+    // before the buttons.
+    {DlgItemClass::Button, IDC_COMPARE_TEXT, "本文だけを比べる", 0, 5, 35, 140, 10, kCheck},
+    {DlgItemClass::Button, IDC_IGNORE_DIGITS, "数字の違いを無視する", 0, 5, 48, 140, 10, kCheck},
     {DlgItemClass::Button, IDOK, "OK", 0, 95, 5, 50, 14, kDefButton},
     {DlgItemClass::Button, IDCANCEL, "ｷｬﾝｾﾙ", 0, 95, 22, 50, 14, kButton},
     {DlgItemClass::Static, IDC_STATIC, "更新状況を検査する秒数", 0, 5, 5, 85, 8, kLabel},
@@ -71,7 +76,7 @@ const DialogTemplate kTemplates[] = {
      kMainItems, Count(kMainItems)},
     {IDD_URL_ENTRY, false, kModal, 0, 0, 0, 195, 86, "URL指定", kUiGothic, 10, 0, 0, 1, kUrlEntryItems,
      Count(kUrlEntryItems)},
-    {IDD_CONFIG, false, kModal, 0, 0, 0, 154, 41, "コンフィグ", kUiGothic, 10, 0, 0, 1, kConfigItems,
+    {IDD_CONFIG, false, kModal, 0, 0, 0, 154, 64, "コンフィグ", kUiGothic, 10, 0, 0, 1, kConfigItems,
      Count(kConfigItems)},
     {IDD_DIFF, false, kModal, 0, 0, 0, 400, 248, "変更点", kUiGothic, 10, 0, 0, 1, kDiffItems, Count(kDiffItems)},
 };

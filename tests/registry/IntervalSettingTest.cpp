@@ -12,17 +12,7 @@
 
 namespace {
 
-struct Value {
-    const char* name;
-    DWORD type;
-    std::string data;
-};
-
-std::string Dword(uint32_t dw) {
-    std::string s;
-    for (int i = 0; i < 4; ++i) s += static_cast<char>(dw >> (8 * i));
-    return s;
-}
+using Value = StoredValue;
 
 Value Sec(uint32_t dw) { return Value{"sec", REG_DWORD, Dword(dw)}; }
 
@@ -45,12 +35,7 @@ class IntervalSetting : public RegistryFixture, public ::testing::WithParamInter
 TEST_P(IntervalSetting, LoadsWhatIsStored) {
     const IntervalCase& c = GetParam();
     if (c.before) {
-        CKey key;
-        ASSERT_EQ(Create(key, kKey), ERROR_SUCCESS);
-        for (const Value& v : *c.before)
-            ASSERT_EQ(RegSetValueExA(key, v.name, 0, v.type, reinterpret_cast<const BYTE*>(v.data.data()),
-                                     static_cast<DWORD>(v.data.size())),
-                      ERROR_SUCCESS);
+        ASSERT_NO_FATAL_FAILURE(StoreValues(*c.before));
     }
     if (c.save) SaveInterval(*c.save);
     EXPECT_EQ(LoadInterval(), c.expected);

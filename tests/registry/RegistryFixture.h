@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/registry/Registry.h"
 
@@ -64,4 +66,28 @@ inline ValueRead ReadValue(HKEY hKey, LPCSTR name) {
     r.result = RegQueryValueExA(hKey, name, nullptr, &r.type, reinterpret_cast<BYTE*>(&r.data[0]), &cbData);
     r.data.resize(cbData);
     return r;
+}
+
+// A value as a test stores it or expects it.
+struct StoredValue {
+    const char* name;
+    DWORD type;
+    std::string data;
+};
+
+// A DWORD's four bytes, low-order byte first.
+inline std::string Dword(uint32_t dw) {
+    std::string s;
+    for (int i = 0; i < 4; ++i) s += static_cast<char>(dw >> (8 * i));
+    return s;
+}
+
+// Stores the values under kKey, making it when it is missing.
+inline void StoreValues(const std::vector<StoredValue>& values) {
+    CKey key;
+    ASSERT_EQ(Create(key, kKey), ERROR_SUCCESS);
+    for (const StoredValue& v : values)
+        ASSERT_EQ(RegSetValueExA(key, v.name, 0, v.type, reinterpret_cast<const BYTE*>(v.data.data()),
+                                 static_cast<DWORD>(v.data.size())),
+                  ERROR_SUCCESS);
 }

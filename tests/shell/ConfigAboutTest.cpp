@@ -1,5 +1,5 @@
 // The interval dialog over a real main window (the text it shows, the number
-// it stores on OK, nothing on Cancel) and the About box: the system menu's
+// it stores on OK, nothing on Cancel; likewise its two check boxes) and the About box: the system menu's
 // item, the ids that open it, and the ways it closes.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/IntervalSetting.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Menu.h"
 #include "res/resource.h"
@@ -44,6 +45,13 @@ protected:
         });
         CConfigDlg dlg(&Dlg());
         return dlg.DoModal();
+    }
+    // Actions on the open dialog: a click on a control, a key in the edit.
+    static std::function<void(CConfigDlg&)> ClickOn(int nID) {
+        return [nID](CConfigDlg& dlg) { Click(*dlg.GetDlgItem(nID)); };
+    }
+    static std::function<void(CConfigDlg&)> PressInEdit(UINT nVirtKey) {
+        return [nVirtKey](CConfigDlg& dlg) { PressKey(*dlg.GetDlgItem(IDC_INTERVAL_EDIT), nVirtKey); };
     }
     static void TypeAndOk(CConfigDlg& dlg, const std::string& text) {
         dlg.m_editInterval.SetWindowText(text.c_str());
@@ -96,20 +104,16 @@ TEST_F(ConfigDialog, OkStoresTheTypedNumber) {
 // Typed for real into the edit; OK and Enter store it, the cancel button,
 // Escape and the close box leave the interval alone.
 TEST_F(ConfigDialog, OnlyOkAndEnterStoreTheText) {
-    auto button = [](int nID) { return [nID](CConfigDlg& dlg) { Click(*dlg.GetDlgItem(nID)); }; };
-    auto key = [](UINT nVirtKey) {
-        return [nVirtKey](CConfigDlg& dlg) { PressKey(*dlg.GetDlgItem(IDC_INTERVAL_EDIT), nVirtKey); };
-    };
     struct Case {
         const char* what;
         std::function<void(CConfigDlg&)> close;
         INT_PTR result;
         int stored;
     } cases[] = {
-        {"OK", button(IDOK), IDOK, 45},
-        {"Enter", key(VK_RETURN), IDOK, 45},
-        {"cancel button", button(IDCANCEL), IDCANCEL, 60},
-        {"Escape", key(VK_ESCAPE), IDCANCEL, 60},
+        {"OK", ClickOn(IDOK), IDOK, 45},
+        {"Enter", PressInEdit(VK_RETURN), IDOK, 45},
+        {"cancel button", ClickOn(IDCANCEL), IDCANCEL, 60},
+        {"Escape", PressInEdit(VK_ESCAPE), IDCANCEL, 60},
         {"close box", [](CConfigDlg& dlg) { ClickCloseBox(dlg); }, IDCANCEL, 60},
     };
     for (const Case& c : cases) {
@@ -154,18 +158,15 @@ TEST_F(ConfigDialog, TheArrowsStepTheNumberBetween0And100) {
             Click(*spin, POINT{rc.Width() / 2, bUp ? rc.Height() / 4 : rc.Height() * 3 / 4});
         };
     };
-    auto key = [](UINT nVirtKey) {
-        return [nVirtKey](CConfigDlg& dlg) { PressKey(*dlg.GetDlgItem(IDC_INTERVAL_EDIT), nVirtKey); };
-    };
     struct Case {
         const char* what;
         int start;
         std::function<void(CConfigDlg&)> step;
         int stored;
     } cases[] = {
-        {"up arrow", 60, click(true), 59},    {"down arrow", 60, click(false), 61},
-        {"up arrow at 0", 0, click(true), 0}, {"down arrow at 100", 100, click(false), 100},
-        {"Up key", 60, key(VK_UP), 59},       {"Down key", 60, key(VK_DOWN), 61},
+        {"up arrow", 60, click(true), 59},      {"down arrow", 60, click(false), 61},
+        {"up arrow at 0", 0, click(true), 0},   {"down arrow at 100", 100, click(false), 100},
+        {"Up key", 60, PressInEdit(VK_UP), 59}, {"Down key", 60, PressInEdit(VK_DOWN), 61},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -180,6 +181,79 @@ TEST_F(ConfigDialog, TheArrowsStepTheNumberBetween0And100) {
         EXPECT_EQ(stepped, std::to_string(c.stored));
         EXPECT_EQ(Dlg().m_nInterval, c.stored);
     }
+}
+
+// The check boxes show the main window's rules when the dialog opens; a
+// click turns a box over; OK and Enter take both boxes into the rules, the
+// cancel button, Escape and the close box leave the rules alone.
+TEST_F(ConfigDialog, TheCheckBoxesShowTheRulesAndOnlyOkTakesThem) {
+    struct Case {
+        const char* what;
+        BOOL bText, bDigits;            // the rules when the dialog opens
+        bool bClickText, bClickDigits;  // the boxes clicked
+        std::function<void(CConfigDlg&)> close;
+        BOOL bTextAfter, bDigitsAfter;  // the rules then
+    } cases[] = {
+        {"OK unchanged, both off", FALSE, FALSE, false, false, ClickOn(IDOK), FALSE, FALSE},
+        {"OK unchanged, both on", TRUE, TRUE, false, false, ClickOn(IDOK), TRUE, TRUE},
+        {"OK after a click on text", FALSE, FALSE, true, false, ClickOn(IDOK), TRUE, FALSE},
+        {"OK after a click on digits", FALSE, TRUE, false, true, ClickOn(IDOK), FALSE, FALSE},
+        {"Enter after clicks on both", TRUE, FALSE, true, true, PressInEdit(VK_RETURN), FALSE, TRUE},
+        {"cancel button", FALSE, FALSE, true, true, ClickOn(IDCANCEL), FALSE, FALSE},
+        {"Escape", TRUE, FALSE, true, true, PressInEdit(VK_ESCAPE), TRUE, FALSE},
+        {"close box", FALSE, TRUE, true, false, [](CConfigDlg& dlg) { ClickCloseBox(dlg); }, FALSE, TRUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dlg().m_compareRules.bText = c.bText;
+        Dlg().m_compareRules.bDigits = c.bDigits;
+        int nShownText = -1, nShownDigits = -1, nClickedText = -1, nClickedDigits = -1;
+        Run([&](CConfigDlg& dlg) {
+            nShownText = dlg.m_checkText.GetCheck();
+            nShownDigits = dlg.m_checkDigits.GetCheck();
+            if (c.bClickText) Click(dlg.m_checkText);
+            if (c.bClickDigits) Click(dlg.m_checkDigits);
+            nClickedText = dlg.m_checkText.GetCheck();
+            nClickedDigits = dlg.m_checkDigits.GetCheck();
+            c.close(dlg);
+        });
+        EXPECT_EQ(nShownText, c.bText ? BST_CHECKED : BST_UNCHECKED);
+        EXPECT_EQ(nShownDigits, c.bDigits ? BST_CHECKED : BST_UNCHECKED);
+        EXPECT_EQ(nClickedText, (c.bText != FALSE) != c.bClickText ? BST_CHECKED : BST_UNCHECKED);
+        EXPECT_EQ(nClickedDigits, (c.bDigits != FALSE) != c.bClickDigits ? BST_CHECKED : BST_UNCHECKED);
+        EXPECT_EQ(Dlg().m_compareRules.bText, c.bTextAfter);
+        EXPECT_EQ(Dlg().m_compareRules.bDigits, c.bDigitsAfter);
+    }
+}
+
+// Through the main window: OK stores the rules in the settings store beside
+// the interval, Cancel stores nothing.
+TEST_F(ConfigDialog, TheMainWindowStoresTheRulesOnOk) {
+    EXPECT_FALSE(LoadCompareRules().bText) << "a fresh settings store";
+    m_presenter.m_scripts.push_back([](CDialog& dlg) {
+        auto& config = dynamic_cast<CConfigDlg&>(dlg);
+        Click(config.m_checkText);
+        Click(config.m_checkDigits);
+        Click(*config.GetDlgItem(IDOK));
+    });
+    Dlg().SendMessage(WM_COMMAND, ID_TRAY_CONFIG, 0);
+    CCompareRules stored = LoadCompareRules();
+    EXPECT_TRUE(stored.bText);
+    EXPECT_TRUE(stored.bDigits);
+
+    m_presenter.m_scripts.push_back([](CDialog& dlg) {
+        auto& config = dynamic_cast<CConfigDlg&>(dlg);
+        Click(config.m_checkDigits);
+        Click(*config.GetDlgItem(IDCANCEL));
+    });
+    Dlg().SendMessage(WM_COMMAND, ID_TRAY_CONFIG, 0);
+    stored = LoadCompareRules();
+    EXPECT_TRUE(stored.bText);
+    EXPECT_TRUE(stored.bDigits) << "Cancel stores nothing";
+    EXPECT_TRUE(Dlg().m_compareRules.bDigits);
+#ifndef _WIN32
+    EXPECT_NE(RegistryFile().find("\"digits\"=dword:00000001"), std::string::npos) << RegistryFile();
+#endif
 }
 
 class AboutBox : public OpenMainWindow {};

@@ -69,10 +69,12 @@ const std::vector<Expected>& Dialogs() {
          // The edit gives the up-down its right end.
          {{Kind::Edit, 1005, "", 5, 15, 55 - 9, 14},
           {Kind::UpDown, 1006, "Spin1", 5 + 55 - 9, 15, 9, 14},
+          {Kind::Button, 1012, "本文だけを比べる", 5, 35, 140, 10},
+          {Kind::Button, 1013, "数字の違いを無視する", 5, 48, 140, 10},
           {Kind::Button, IDOK, "OK", 95, 5, 50, 14},
           {Kind::Button, IDCANCEL, "ｷｬﾝｾﾙ", 95, 22, 50, 14},
           {Kind::Label, -1, "更新状況を検査する秒数", 5, 5, 85, 8}},
-         {1005, IDOK, IDCANCEL},
+         {1005, 1012, 1013, IDOK, IDCANCEL},
          IDOK},
         {IDD_DIFF,
          "変更点",

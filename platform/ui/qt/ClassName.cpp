@@ -9,7 +9,7 @@
 int GetClassName(HWND hWnd, LPTSTR lpClassName, int nMaxCount) {
     QWidget* w = WidgetOf(hWnd);
     const char* name = "";
-    if (dynamic_cast<ui::PushButton*>(w))
+    if (dynamic_cast<ui::PushButton*>(w) || dynamic_cast<ui::CheckBox*>(w))
         name = "Button";
     else if (dynamic_cast<ui::EditBox*>(w))
         name = "Edit";

@@ -15,6 +15,19 @@ namespace {
 
 ui::ListView* ListOf(HWND hWnd) { return dynamic_cast<ui::ListView*>(WidgetOf(hWnd)); }
 ui::EditBox* EditOf(HWND hWnd) { return dynamic_cast<ui::EditBox*>(WidgetOf(hWnd)); }
+ui::CheckBox* CheckOf(HWND hWnd) { return dynamic_cast<ui::CheckBox*>(WidgetOf(hWnd)); }
+
+LRESULT CheckMessage(ui::CheckBox* c, UINT message, WPARAM wParam) {
+    switch (message) {
+        case BM_GETCHECK:
+            return c->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+        case BM_SETCHECK:
+            c->setChecked(wParam == BST_CHECKED);
+            return 0;
+        default:
+            return 0;
+    }
+}
 
 LRESULT EditMessage(ui::EditBox* e, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -119,6 +132,7 @@ LRESULT ListMessage(ui::ListView* v, UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT ui::SendControlMessage(HWND hCtl, UINT message, WPARAM wParam, LPARAM lParam) {
     if (ui::ListView* v = ListOf(hCtl)) return ListMessage(v, message, wParam, lParam);
     if (ui::EditBox* e = EditOf(hCtl)) return EditMessage(e, message, wParam, lParam);
+    if (ui::CheckBox* c = CheckOf(hCtl)) return CheckMessage(c, message, wParam);
     return 0;
 }
 

@@ -34,7 +34,8 @@ Qt::WindowFlags WindowFlags(const DialogTemplate& t) {
 
 QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
-bool IsDefPushButton(DWORD style) { return (style & 0xF) == BS_DEFPUSHBUTTON; }
+bool IsDefPushButton(DWORD style) { return (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON; }
+bool IsAutoCheckBox(DWORD style) { return (style & BS_TYPEMASK) == BS_AUTOCHECKBOX; }
 
 }  // namespace
 
@@ -54,6 +55,16 @@ void DialogWindow::CreateControls(const DialogTemplate& t) {
         QWidget* w = nullptr;
         switch (item.cls) {
             case DlgItemClass::Button: {
+                if (IsAutoCheckBox(item.style)) {
+                    auto* check = new CheckBox(this);
+                    check->setText(TemplateText(item.text));
+                    QObject::connect(check, &QCheckBox::clicked, this, [this, check] {
+                        HWND h = HandleOf(check);
+                        if (h) SendTo(this, WM_COMMAND, static_cast<WORD>(h->id), reinterpret_cast<LPARAM>(h));
+                    });
+                    w = check;
+                    break;
+                }
                 auto* button = new PushButton(this);
                 button->setText(TemplateText(item.text));
                 if (IsDefPushButton(item.style) && !bHasDefault) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -78,6 +79,18 @@ private:
 class PushButton : public QPushButton {
 public:
     explicit PushButton(QWidget* parent);
+};
+
+// A button of style BS_AUTOCHECKBOX: a click turns its check over and sends
+// WM_COMMAND to the dialog, as a push button's does. The whole of its place
+// takes the click, past the end of its text too, as the window system's
+// check box does.
+class CheckBox : public QCheckBox {
+public:
+    explicit CheckBox(QWidget* parent) : QCheckBox(parent) {}
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 // A label; "&" marks a mnemonic unless SS_NOPREFIX. It wraps at the words

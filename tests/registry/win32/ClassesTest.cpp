@@ -27,8 +27,6 @@ SystemValue ReadSystem(HKEY hRoot, const std::wstring& path, const std::wstring&
     return v;
 }
 
-std::string Dword(DWORD dw) { return std::string(reinterpret_cast<const char*>(&dw), 4); }
-
 std::string Utf16Bytes(const std::u16string& s) {
     return std::string(reinterpret_cast<const char*>(s.data()), s.size() * 2);
 }
