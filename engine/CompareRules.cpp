@@ -110,23 +110,14 @@ private:
         AddUnit(trail);
     }
 
-    // Lines are joined by one space, and white space inside a line (a pre's
-    // line keeps its own) is one space too; none leads the text.
+    // Lines are joined by one space.
     void AddLine(const std::u16string& strLine) {
-        for (char16_t c : strLine) {
-            if (IsSpace(c)) {
-                m_bSpace = m_bStarted;
-                continue;
-            }
-            if (m_bSpace) AddUnit(' ');
-            m_bSpace = false;
-            m_bStarted = true;
-            if (m_rules.bDigits && IsDigitChar(c))
-                AddDigit();
-            else
-                AddUnit(c);
-        }
-        m_bSpace = m_bStarted;
+        const std::u16string strCounted = CountedLine(strLine, m_rules);
+        if (strCounted.empty()) return;
+        if (m_bStarted) AddUnit(' ');
+        m_units += strCounted;
+        m_bDigits = false;
+        m_bStarted = true;
     }
 
     void AddDigit() {
@@ -148,11 +139,36 @@ private:
     unsigned char m_lead = 0;  // a lead byte whose trail byte is still to come
     bool m_bUtf8Wide = false;  // EF BC came, which a full-width digit's last byte may follow
     bool m_bDigits = false;    // the last unit is a digit run
-    bool m_bSpace = false;     // a space is due before the next unit
-    bool m_bStarted = false;   // a unit of the text has been given
+    bool m_bStarted = false;   // a line of the text has been given
 };
 
 }  // namespace
+
+std::u16string CountedLine(std::u16string_view strLine, const CCompareRules& rules) {
+    std::u16string strCounted;
+    strCounted.reserve(strLine.size());
+    bool bSpace = false;   // a space is due before the next character
+    bool bDigits = false;  // the last character given is a digit run
+    for (char16_t c : strLine) {
+        if (rules.bText && IsSpace(c)) {
+            bSpace = !strCounted.empty();
+            continue;
+        }
+        if (bSpace) {
+            strCounted += u' ';
+            bDigits = false;
+        }
+        bSpace = false;
+        if (rules.bDigits && IsDigitChar(c)) {
+            if (!bDigits) strCounted += kDigitRun;
+            bDigits = true;
+        } else {
+            strCounted += c;
+            bDigits = false;
+        }
+    }
+    return strCounted;
+}
 
 BOOL SnapshotTextsEqual(const MbsReader& read1, const MbsReader& read2, const CCompareRules& rules, size_t nBlock) {
     if (rules.IsByteForByte()) return MbsTextsEqual(read1, read2, nBlock);

@@ -3,6 +3,9 @@
 // that carry a session token, a counter or the time they were served.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "platform/base/Mbs.h"
 #include "platform/base/Types.h"
 
@@ -16,6 +19,12 @@ struct CCompareRules {
 
     BOOL IsByteForByte() const { return !bText && !bDigits; }
 };
+
+// A line of the reader's text as it counts under the rules: with bText its
+// runs of white space one space and none at its ends, with bDigits each run
+// of digits one mark that no text gives. The difference window compares its
+// lines so, to mark only the changes that counted.
+std::u16string CountedLine(std::u16string_view strLine, const CCompareRules& rules);
 
 // TRUE when the texts the readers give count as equal under the rules. With
 // both rules off this is MbsTextsEqual. Without bText the raw bytes count,

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/CompareRules.h"
 #include "engine/PageText.h"
 #include "platform/file/File.h"
 
@@ -33,12 +34,28 @@ private:
 
 enum class ReadResult { kOk, kMissing, kUnopened };
 
+// A version's lines: what each counts as, and the text it shows. Without
+// rules a line counts as its text, and both are one number.
+struct CPageLines {
+    std::vector<int> keys;
+    std::vector<int> shown;  // empty without rules: the keys are the texts
+    int Shown(size_t i) const { return shown.empty() ? keys[i] : shown[i]; }
+};
+
 // A snapshot's lines as a reader sees them, through small buffers.
-ReadResult ReadLines(LPCTSTR lpszFile, CLineTable& table, std::vector<int>& ids) {
+ReadResult ReadLines(LPCTSTR lpszFile, const CCompareRules& rules, CLineTable& keys, CLineTable& texts,
+                     CPageLines& lines) {
     CFile file;
     if (!file.Open(lpszFile, CFile::modeRead | CFile::typeBinary))
         return _access(lpszFile, 0) == 0 ? ReadResult::kUnopened : ReadResult::kMissing;
-    CPageText page([&](std::u16string&& strLine) { ids.push_back(table.Add(std::move(strLine))); });
+    CPageText page([&](std::u16string&& strLine) {
+        if (rules.IsByteForByte()) {
+            lines.keys.push_back(texts.Add(std::move(strLine)));
+            return;
+        }
+        lines.keys.push_back(keys.Add(CountedLine(strLine, rules)));
+        lines.shown.push_back(texts.Add(std::move(strLine)));
+    });
     std::vector<char> buffer(64 * 1024);
     while (const UINT nRead = file.Read(buffer.data(), static_cast<UINT>(buffer.size())))
         page.Write(std::string_view(buffer.data(), nRead));
@@ -83,16 +100,16 @@ struct CScriptLine {
     CDiffLine::Kind nKind;
     int nOldLine;
     int nNewLine;
-    int nId;
+    int nText;
 };
 
 }  // namespace
 
-CPageDiff DiffPages(LPCTSTR lpszOldFile, LPCTSTR lpszNewFile, int nContext) {
+CPageDiff DiffPages(LPCTSTR lpszOldFile, LPCTSTR lpszNewFile, int nContext, const CCompareRules& rules) {
     CPageDiff result;
-    CLineTable table;
-    std::vector<int> oldIds, newIds;
-    switch (ReadLines(lpszOldFile, table, oldIds)) {
+    CLineTable keys, table;
+    CPageLines oldPage, newPage;
+    switch (ReadLines(lpszOldFile, rules, keys, table, oldPage)) {
         case ReadResult::kOk:
             break;
         case ReadResult::kMissing:
@@ -102,10 +119,14 @@ CPageDiff DiffPages(LPCTSTR lpszOldFile, LPCTSTR lpszNewFile, int nContext) {
             result.nResult = CPageDiff::kUnreadable;
             return result;
     }
-    if (ReadLines(lpszNewFile, table, newIds) != ReadResult::kOk) {
+    if (ReadLines(lpszNewFile, rules, keys, table, newPage) != ReadResult::kOk) {
         result.nResult = CPageDiff::kUnreadable;
         return result;
     }
+
+    // Unchanged lines show as the current version has them.
+    const std::vector<int>& oldIds = oldPage.keys;
+    const std::vector<int>& newIds = newPage.keys;
 
     // The lines both versions begin and end with take no part in the
     // difference, which then costs by what lies between.
@@ -134,13 +155,16 @@ CPageDiff DiffPages(LPCTSTR lpszOldFile, LPCTSTR lpszNewFile, int nContext) {
     for (const auto& elem : diff.getSes().getSequence()) {
         switch (elem.second.type) {
             case dtl::SES_COMMON:
-                script.push_back({CDiffLine::kSame, ++nOld, ++nNew, elem.first});
+                ++nOld, ++nNew;
+                script.push_back({CDiffLine::kSame, nOld, nNew, newPage.Shown(static_cast<size_t>(nNew - 1))});
                 break;
             case dtl::SES_DELETE:
-                script.push_back({CDiffLine::kRemoved, ++nOld, 0, elem.first});
+                ++nOld;
+                script.push_back({CDiffLine::kRemoved, nOld, 0, oldPage.Shown(static_cast<size_t>(nOld - 1))});
                 break;
             default:
-                script.push_back({CDiffLine::kAdded, 0, ++nNew, elem.first});
+                ++nNew;
+                script.push_back({CDiffLine::kAdded, 0, nNew, newPage.Shown(static_cast<size_t>(nNew - 1))});
                 break;
         }
     }
@@ -149,11 +173,11 @@ CPageDiff DiffPages(LPCTSTR lpszOldFile, LPCTSTR lpszNewFile, int nContext) {
     // counted, not stored.
     const size_t nAll = nHead + script.size() + nTail;
     auto lineAt = [&](size_t i) -> CScriptLine {
-        if (i < nHead) return {CDiffLine::kSame, static_cast<int>(i + 1), static_cast<int>(i + 1), oldIds[i]};
+        if (i < nHead) return {CDiffLine::kSame, static_cast<int>(i + 1), static_cast<int>(i + 1), newPage.Shown(i)};
         if (i < nHead + script.size()) return script[i - nHead];
         const size_t k = i - nHead - script.size();
         const size_t nOldAt = oldIds.size() - nTail + k, nNewAt = newIds.size() - nTail + k;
-        return {CDiffLine::kSame, static_cast<int>(nOldAt + 1), static_cast<int>(nNewAt + 1), oldIds[nOldAt]};
+        return {CDiffLine::kSame, static_cast<int>(nOldAt + 1), static_cast<int>(nNewAt + 1), newPage.Shown(nNewAt)};
     };
 
     const size_t nAround = static_cast<size_t>(std::max(nContext, 0));
@@ -186,7 +210,7 @@ CPageDiff DiffPages(LPCTSTR lpszOldFile, LPCTSTR lpszNewFile, int nContext) {
         skipTo(std::max(nBegin, nShown));
         for (size_t i = std::max(nBegin, nShown); i < nEnd; ++i) {
             const CScriptLine line = lineAt(i);
-            result.lines.push_back({line.nKind, line.nOldLine, line.nNewLine, table.Text(line.nId)});
+            result.lines.push_back({line.nKind, line.nOldLine, line.nNewLine, table.Text(line.nText)});
         }
         nShown = std::max(nShown, nEnd);
         j = nEndChange;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/CompareRules.h"
 #include "platform/base/Types.h"
 
 struct CDiffLine {
@@ -38,5 +39,8 @@ const long long kDiffWorkLimit = 40000000;
 // kDiffWorkLimit. A read that fails once the file is open raises the
 // framework's CFileException, as CFile::Read does, so that the message box
 // of the layer names the file and the cause. A kSkipped line carries the
-// numbers of the first line it leaves out.
-CPageDiff DiffPages(LPCTSTR lpszOldFile, LPCTSTR lpszNewFile, int nContext = 3);
+// numbers of the first line it leaves out. Lines that are equal under the
+// rules (engine/CompareRules.h) count as unchanged and show as the current
+// version has them; without rules a line is unchanged only when its text is.
+CPageDiff DiffPages(LPCTSTR lpszOldFile, LPCTSTR lpszNewFile, int nContext = 3,
+                    const CCompareRules& rules = CCompareRules());

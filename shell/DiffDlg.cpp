@@ -126,7 +126,7 @@ BOOL CDiffDlg::OnInitDialog() {
     CPageDiff diff;
     diff.nResult = CPageDiff::kNoPrevious;
     if (pOwner->IsSnapshotName(strPrevious) && pOwner->IsSnapshotName(strBaseline))
-        diff = DiffPages(strPrevious, strBaseline);
+        diff = DiffPages(strPrevious, strBaseline, 3, pOwner->m_compareRules);
     m_nResult = diff.nResult;
 
     CString strHeading;

@@ -58,6 +58,8 @@ const PagePair kPairs[] = {
     {"CharacterReference", "<p>A&amp;B</p>", "<p>A&#38;B</p>", C, E, C, E},
     {"TextChangeNextToToken", "<p>Price 100</p><a href=\"?sid=abc\">x</a>", "<p>Cost 100</p><a href=\"?sid=def\">x</a>",
      C, C, C, C},
+    // Runs apart stay two runs, white space between them or not.
+    {"DigitRunsApart", "<p>1 2</p>", "<p>12</p>", C, C, C, C},
     {"DigitsBecomeLetters", "<p>Room 101</p>", "<p>Room ABC</p>", C, C, C, C},
     {"SameBytes", "<p>Hi 1</p>", "<p>Hi 1</p>", E, E, E, E},
     // 訪問者 ４２ 人 / 訪問者 ４３ 人 in Shift_JIS, full-width digits.

@@ -57,6 +57,7 @@ struct DiffCase {
     std::string newPage;
     int nContext;
     std::vector<std::string> expected;
+    CCompareRules rules = {};  // what counts as a change
 };
 
 // A failing case is named, not dumped as bytes.
@@ -70,7 +71,7 @@ TEST_P(PageDiffTable, ListsTheChangedLines) {
     const DiffCase& c = GetParam();
     WriteSnapshot("p.old", c.oldPage);
     WriteSnapshot("p.htc", c.newPage);
-    const CPageDiff diff = DiffPages("p.old", "p.htc", c.nContext);
+    const CPageDiff diff = DiffPages("p.old", "p.htc", c.nContext, c.rules);
     EXPECT_EQ(diff.nResult, CPageDiff::kOk);
     EXPECT_EQ(Describe(diff), c.expected);
 }
@@ -133,7 +134,40 @@ INSTANTIATE_TEST_SUITE_P(
                  "<p>チェック</p>",
                  "<p>チェック ✓ 𠮷</p>",
                  3,
-                 {"- 1 0 チェック", "+ 0 1 チェック ✓ 𠮷"}}),
+                 {"- 1 0 チェック", "+ 0 1 チェック ✓ 𠮷"}},
+        // With a rule on, a line that differs only by what the rule lets be
+        // is unchanged, and shows as the current version has it.
+        DiffCase{"a counter beside a real change, digits counted",
+                 "<p>訪問者 1234 人</p><p>a</p>",
+                 "<p>訪問者 1235 人</p><p>b</p>",
+                 3,
+                 {"- 1 0 訪問者 1234 人", "- 2 0 a", "+ 0 1 訪問者 1235 人", "+ 0 2 b"}},
+        DiffCase{"a counter beside a real change, digits not counted",
+                 "<p>訪問者 1234 人</p><p>a</p>",
+                 "<p>訪問者 1235 人</p><p>b</p>",
+                 3,
+                 {"= 1 1 訪問者 1235 人", "- 2 0 a", "+ 0 2 b"},
+                 {FALSE, TRUE}},
+        DiffCase{"full-width and ASCII digit runs, digits not counted",
+                 "<p>第１２回 10:05</p><p>a</p><p>c</p>",
+                 "<p>第３回 9:59</p><p>b</p><p>c</p>",
+                 0,
+                 {"~ 1 1", "- 2 0 a", "+ 0 2 b", "~ 3 3"},
+                 {FALSE, TRUE}},
+        DiffCase{"white space inside a pre, text only",
+                 "<pre>a  b\n\tc</pre><p>x</p>",
+                 "<pre>a b\nc</pre><p>y</p>",
+                 3,
+                 {"= 1 1 a b", "= 2 2 c", "- 3 0 x", "+ 0 3 y"},
+                 {TRUE, FALSE}},
+        DiffCase{
+            "white space inside a pre, counted", "<pre>a  b</pre>", "<pre>a b</pre>", 3, {"- 1 0 a  b", "+ 0 1 a b"}},
+        DiffCase{"a digit run that splits, digits not counted",
+                 "<p>1 2</p>",
+                 "<p>12</p>",
+                 3,
+                 {"- 1 0 1 2", "+ 0 1 12"},
+                 {TRUE, TRUE}}),
     testsupport::CaseName<DiffCase>);
 
 class PageDiffTest : public testfiles::WorkDirTest {};

@@ -144,6 +144,21 @@ TEST_F(DiffDlgTest, WithoutAChangeOfTheReadersTextTheHeadingSaysSo) {
     EXPECT_NE(shown.heading.find("に変更されました  読める文字に違いはありません"), std::string::npos) << shown.heading;
 }
 
+// With digits not counted, a counter that moved beside a real change is no
+// changed line: the window marks what made the check count a change.
+TEST_F(DiffDlgTest, UnderTheComparisonRulesOnlyWhatCountedIsMarked) {
+    OpenWindow();
+    Dlg().m_compareRules.bDigits = TRUE;
+    Change("a", "<p>visitors 41</p><p>old</p>", "<p>visitors 42</p><p>new</p>");
+    ASSERT_EQ(Cell(0, 2), "更新有り");
+    const Shown shown = Open(0);
+    ASSERT_EQ(shown.lines.size(), 3u);
+    EXPECT_EQ(shown.lines[0].nKind, CDiffLine::kSame);
+    EXPECT_TRUE(shown.lines[0].strText == u"visitors 42");
+    EXPECT_EQ(shown.lines[1].nKind, CDiffLine::kRemoved);
+    EXPECT_EQ(shown.lines[2].nKind, CDiffLine::kAdded);
+}
+
 // An entry that has not changed since it was registered has no previous
 // version; an entry whose name the checks refuse gets none read, even where
 // files of its names exist outside the folder.
