@@ -113,20 +113,39 @@ private:
     // Lines are joined by one space, and white space inside a line (a pre's
     // line keeps its own) is one space too; none leads the text.
     void AddLine(const std::u16string& strLine) {
+        // Every character of both pages passes here: it is written through
+        // a pointer into room made beforehand, with the state in locals. A
+        // unit written stands for a character of the line, a space for the
+        // white space before one, but for the space the last line left due.
+        const bool bFoldDigits = m_rules.bDigits != FALSE;
+        bool bSpace = m_bSpace, bStarted = m_bStarted, bDigits = m_bDigits;
+        const size_t nUnits = m_units.size();
+        m_units.resize(nUnits + strLine.size() + 1);
+        char16_t* const pStart = &m_units[0];
+        char16_t* pOut = pStart + nUnits;
         for (char16_t c : strLine) {
-            if (IsSpace(c)) {
-                m_bSpace = m_bStarted;
+            if (c <= ' ' && IsSpace(c)) {
+                bSpace = bStarted;
                 continue;
             }
-            if (m_bSpace) AddUnit(' ');
-            m_bSpace = false;
-            m_bStarted = true;
-            if (m_rules.bDigits && IsDigitChar(c))
-                AddDigit();
-            else
-                AddUnit(c);
+            if (bSpace) {
+                *pOut++ = u' ';
+                bDigits = false;
+            }
+            bSpace = false;
+            bStarted = true;
+            if (bFoldDigits && IsDigitChar(c)) {
+                if (!bDigits) *pOut++ = kDigitRun;
+                bDigits = true;
+            } else {
+                *pOut++ = c;
+                bDigits = false;
+            }
         }
-        m_bSpace = m_bStarted;
+        m_units.resize(static_cast<size_t>(pOut - pStart));
+        m_bSpace = bStarted;
+        m_bStarted = bStarted;
+        m_bDigits = bDigits;
     }
 
     void AddDigit() {
