@@ -24,7 +24,7 @@ bool IsDigitChar(char16_t c) { return (c >= '0' && c <= '9') || (c >= 0xFF10 && 
 class CCountedUnits {
 public:
     CCountedUnits(const MbsReader& read, const CCompareRules& rules, size_t nBlock)
-        : m_read(read), m_rules(rules), m_block(nBlock) {
+        : m_read(read), m_rules(rules), m_block(new char[nBlock]), m_nBlock(nBlock) {
         if (m_rules.bText)
             m_pText = std::make_unique<CPageText>([this](std::u16string&& strLine) { AddLine(strLine); });
     }
@@ -42,12 +42,12 @@ public:
 
 private:
     void ReadBlock() {
-        const UINT nRead = m_read(m_block.data(), static_cast<UINT>(m_block.size()));
-        const char* pBytes = m_block.data();
+        const UINT nRead = m_read(m_block.get(), static_cast<UINT>(m_nBlock));
+        const char* pBytes = m_block.get();
         // The text ends at its first NUL, as in the byte comparison.
         const char* pNul = std::find(pBytes, pBytes + nRead, '\0');
         const std::string_view bytes(pBytes, static_cast<size_t>(pNul - pBytes));
-        const bool bLast = pNul != pBytes + nRead || nRead < m_block.size();
+        const bool bLast = pNul != pBytes + nRead || nRead < m_nBlock;
         if (m_pText) {
             m_pText->Write(bytes);
             if (bLast) m_pText->Close();
@@ -159,7 +159,9 @@ private:
 
     const MbsReader& m_read;
     const CCompareRules& m_rules;
-    std::vector<char> m_block;
+    // Not cleared when made: the reader fills what is read of it.
+    std::unique_ptr<char[]> m_block;
+    size_t m_nBlock;
     std::unique_ptr<CPageText> m_pText;
     std::u16string m_units;
     size_t m_pos = 0;

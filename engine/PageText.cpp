@@ -233,7 +233,7 @@ enum ElementFlags : unsigned {
 };
 
 struct Element {
-    const char* pszName;
+    std::string_view name;  // its length known without measuring, as every tag looks it up
     unsigned nFlags;
 };
 
@@ -302,11 +302,9 @@ const Element kElements[] = {
 };
 
 unsigned FlagsOf(const std::string& name) {
-    const auto it =
-        std::lower_bound(std::begin(kElements), std::end(kElements), name,
-                         [](const Element& e, const std::string& n) { return std::strcmp(e.pszName, n.c_str()) < 0; });
-    // Compared whole: a name read with a NUL in it is no element's.
-    return it != std::end(kElements) && name == it->pszName ? it->nFlags : 0;
+    const auto it = std::lower_bound(std::begin(kElements), std::end(kElements), name,
+                                     [](const Element& e, const std::string& n) { return e.name < n; });
+    return it != std::end(kElements) && it->name == name ? it->nFlags : 0;
 }
 
 }  // namespace
