@@ -30,15 +30,16 @@
 
 int main(int argc, char** argv) {
     CCompareRules rules;
+    bool bKnownRules = true;
     if (argc == 5 && std::strcmp(argv[1], "--rules") == 0) {
         const std::string strRules = argv[2];
-        if (strRules != "off" && strRules != "text" && strRules != "digits" && strRules != "both") argc = 0;
         rules.bText = strRules == "text" || strRules == "both";
         rules.bDigits = strRules == "digits" || strRules == "both";
+        bKnownRules = strRules == "off" || rules.bText || rules.bDigits;
         argv += 2;
         argc -= 2;
     }
-    if (argc != 3) {
+    if (argc != 3 || !bKnownRules) {
         std::fprintf(stderr, "usage: pass_runner [--rules off|text|digits|both] DIR URLS\n");
         return 2;
     }
