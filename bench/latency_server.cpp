@@ -4,12 +4,15 @@
 // floor is known. It listens on one port of 127.0.0.1 .. 127.0.0.H (never
 // beyond the loopback), one thread per connection, keep-alive allowed.
 //
-//   latency_server --latency MS [--hosts H] [--mode stable|changing] [--port P] [--size BYTES]
+//   latency_server --latency MS [--hosts H] [--mode stable|changing|token] [--port P] [--size BYTES]
 //
 // Prints "port P" once every address listens. A port given is taken or the
 // server fails; without one the system picks it. In mode "stable" page K is the
 // same bytes on every request (and in every run, so that another server can
-// prime the baselines); in mode "changing" every answer differs.
+// prime the baselines); in mode "changing" every answer differs; in mode
+// "token" too, but only as the noise of a live page does: a session token in
+// a link's attribute and a counter in the text, new at every answer, the text
+// a reader sees otherwise the same.
 //
 // GET /stats answers at once with "requests R peak C" and starts the counts
 // anew: R pages served, C the most requests that were waiting at one time,
@@ -40,7 +43,7 @@ struct Options {
     int latencyMs = 0;
     int hosts = 1;
     int port = 0;
-    bool changing = false;
+    enum Mode { kStable, kChanging, kToken } mode = kStable;
     size_t size = 20 * 1024;
 };
 
@@ -68,9 +71,16 @@ void MakeRest(size_t size) {
 
 // The page's first line; the page is it and the first size - its length
 // bytes of g_rest, the last of them made an LF.
-std::string FirstLine(long page, unsigned long serial, bool changing) {
-    char line[160];
-    if (changing)
+std::string FirstLine(long page, unsigned long serial, Options::Mode mode) {
+    char line[200];
+    // The token has letters as well as digits, so that neither comparison
+    // rule alone lets it pass; the counter only digits.
+    if (mode == Options::kToken)
+        std::snprintf(line, sizeof line,
+                      "<html><head><title>page %ld</title></head><body><a href=\"/p%ld?sid=%016lx\">page %ld</a>"
+                      "<p>visitor %020lu</p>\n",
+                      page, page, serial * 0x9E3779B97F4A7C15ul, page, serial);
+    else if (mode == Options::kChanging)
         std::snprintf(line, sizeof line, "<html><head><title>page %ld</title></head><body><p>answer %020lu</p>\n", page,
                       serial);
     else
@@ -105,7 +115,7 @@ std::string Answer(int status, const char* reason, const std::string& body, bool
 
 // The head, the page's first line, and the rest from g_rest, its last byte an LF.
 bool SendPage(int fd, long page, unsigned long serial, const Options& opt, bool keepAlive) {
-    const std::string first = FirstLine(page, serial, opt.changing);
+    const std::string first = FirstLine(page, serial, opt.mode);
     const size_t nRest = opt.size > first.size() ? opt.size - first.size() : 0;
     std::string start = Head(200, "OK", first.size() + nRest, keepAlive) + first;
     if (nRest == 0) return SendAll(fd, start);
@@ -225,7 +235,7 @@ std::vector<int> ListenAll(int hosts, int& port) {
 
 [[noreturn]] void Usage() {
     std::fprintf(stderr,
-                 "usage: latency_server --latency MS [--hosts 1..254] [--mode stable|changing] [--port P] "
+                 "usage: latency_server --latency MS [--hosts 1..254] [--mode stable|changing|token] [--port P] "
                  "[--size BYTES]\n");
     std::exit(2);
 }
@@ -248,8 +258,12 @@ int main(int argc, char** argv) {
             opt.hosts = std::atoi(value.c_str());
         } else if (arg == "--size") {
             opt.size = static_cast<size_t>(std::atol(value.c_str()));
-        } else if (arg == "--mode" && (value == "stable" || value == "changing")) {
-            opt.changing = value == "changing";
+        } else if (arg == "--mode" && value == "stable") {
+            opt.mode = Options::kStable;
+        } else if (arg == "--mode" && value == "changing") {
+            opt.mode = Options::kChanging;
+        } else if (arg == "--mode" && value == "token") {
+            opt.mode = Options::kToken;
         } else {
             Usage();
         }

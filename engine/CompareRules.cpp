@@ -17,6 +17,43 @@ const char16_t kDigitRun = 0xFFFF;
 bool IsSpace(char16_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == '\v'; }
 bool IsDigitChar(char16_t c) { return (c >= '0' && c <= '9') || (c >= 0xFF10 && c <= 0xFF19); }
 
+// Writes the counted form of a line after strOut's units, one space before
+// it when bJoin, and TRUE when the line gave a unit. Every character of both
+// pages passes here: it is written through a pointer into room made
+// beforehand, with the state in locals.
+bool AppendCountedLine(std::u16string& strOut, std::u16string_view strLine, const CCompareRules& rules, bool bJoin) {
+    const bool bCollapse = rules.bText != FALSE;
+    const bool bFoldDigits = rules.bDigits != FALSE;
+    const size_t nUnits = strOut.size();
+    strOut.resize(nUnits + strLine.size() + 1);
+    char16_t* const pStart = &strOut[0];
+    char16_t* pOut = pStart + nUnits;
+    bool bGiven = false;   // a unit of the line has been written
+    bool bSpace = bJoin;   // a space is due before the next unit
+    bool bDigits = false;  // the last unit written is a digit run
+    for (char16_t c : strLine) {
+        if (bCollapse && c <= ' ' && IsSpace(c)) {
+            bSpace = bSpace || bGiven;
+            continue;
+        }
+        if (bSpace) {
+            *pOut++ = u' ';
+            bDigits = false;
+            bSpace = false;
+        }
+        bGiven = true;
+        if (bFoldDigits && IsDigitChar(c)) {
+            if (!bDigits) *pOut++ = kDigitRun;
+            bDigits = true;
+        } else {
+            *pOut++ = c;
+            bDigits = false;
+        }
+    }
+    strOut.resize(static_cast<size_t>(pOut - pStart));
+    return bGiven;
+}
+
 // One snapshot read block by block and given as the units that count under
 // the rules: the reader's text (each unit a UTF-16 unit) or the raw bytes
 // (each unit one byte), digit runs folded. Only the units of the last block
@@ -24,7 +61,7 @@ bool IsDigitChar(char16_t c) { return (c >= '0' && c <= '9') || (c >= 0xFF10 && 
 class CCountedUnits {
 public:
     CCountedUnits(const MbsReader& read, const CCompareRules& rules, size_t nBlock)
-        : m_read(read), m_rules(rules), m_block(nBlock) {
+        : m_read(read), m_rules(rules), m_block(new char[nBlock]), m_nBlock(nBlock) {
         if (m_rules.bText)
             m_pText = std::make_unique<CPageText>([this](std::u16string&& strLine) { AddLine(strLine); });
     }
@@ -42,12 +79,12 @@ public:
 
 private:
     void ReadBlock() {
-        const UINT nRead = m_read(m_block.data(), static_cast<UINT>(m_block.size()));
-        const char* pBytes = m_block.data();
+        const UINT nRead = m_read(m_block.get(), static_cast<UINT>(m_nBlock));
+        const char* pBytes = m_block.get();
         // The text ends at its first NUL, as in the byte comparison.
         const char* pNul = std::find(pBytes, pBytes + nRead, '\0');
         const std::string_view bytes(pBytes, static_cast<size_t>(pNul - pBytes));
-        const bool bLast = pNul != pBytes + nRead || nRead < m_block.size();
+        const bool bLast = pNul != pBytes + nRead || nRead < m_nBlock;
         if (m_pText) {
             m_pText->Write(bytes);
             if (bLast) m_pText->Close();
@@ -112,12 +149,7 @@ private:
 
     // Lines are joined by one space.
     void AddLine(const std::u16string& strLine) {
-        const std::u16string strCounted = CountedLine(strLine, m_rules);
-        if (strCounted.empty()) return;
-        if (m_bStarted) AddUnit(' ');
-        m_units += strCounted;
-        m_bDigits = false;
-        m_bStarted = true;
+        if (AppendCountedLine(m_units, strLine, m_rules, m_bStarted)) m_bStarted = true;
     }
 
     void AddDigit() {
@@ -131,7 +163,9 @@ private:
 
     const MbsReader& m_read;
     const CCompareRules& m_rules;
-    std::vector<char> m_block;
+    // Not cleared when made: the reader fills what is read of it.
+    std::unique_ptr<char[]> m_block;
+    size_t m_nBlock;
     std::unique_ptr<CPageText> m_pText;
     std::u16string m_units;
     size_t m_pos = 0;
@@ -146,27 +180,7 @@ private:
 
 std::u16string CountedLine(std::u16string_view strLine, const CCompareRules& rules) {
     std::u16string strCounted;
-    strCounted.reserve(strLine.size());
-    bool bSpace = false;   // a space is due before the next character
-    bool bDigits = false;  // the last character given is a digit run
-    for (char16_t c : strLine) {
-        if (rules.bText && IsSpace(c)) {
-            bSpace = !strCounted.empty();
-            continue;
-        }
-        if (bSpace) {
-            strCounted += u' ';
-            bDigits = false;
-        }
-        bSpace = false;
-        if (rules.bDigits && IsDigitChar(c)) {
-            if (!bDigits) strCounted += kDigitRun;
-            bDigits = true;
-        } else {
-            strCounted += c;
-            bDigits = false;
-        }
-    }
+    AppendCountedLine(strCounted, strLine, rules, false);
     return strCounted;
 }
 

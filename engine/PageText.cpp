@@ -149,18 +149,30 @@ std::string PrescanCharset(std::string_view s) {
     return {};
 }
 
+// Bytes that are UTF-8 throughout. The converter gives U+FFFD for each part
+// that is not, but also for U+FFFD itself (EF BF BD), a character a page may
+// well hold. EF continues no sequence, so those three bytes are always read
+// as that character, whatever comes before: the count of U+FFFD tells.
+bool AllUtf8(std::string_view s) {
+    const std::u16string u = text::Utf8ToUtf16(s);
+    const std::string_view kReplacement = "\xEF\xBF\xBD";
+    size_t nReplacements = 0;
+    for (size_t at = s.find(kReplacement); at != std::string_view::npos; at = s.find(kReplacement, at + 3))
+        ++nReplacements;
+    return static_cast<size_t>(std::count(u.begin(), u.end(), u'\uFFFD')) == nReplacements;
+}
+
 // TRUE when the bytes are UTF-8; a sequence cut by their end is allowed
 // where more bytes may follow.
 bool IsUtf8(std::string_view s, bool bEnd) {
-    const std::u16string u = text::Utf8ToUtf16(s);
-    if (u.find(u'\uFFFD') == std::u16string::npos) return true;
+    if (AllUtf8(s)) return true;
     if (bEnd) return false;
     // Only the last sequence may be unfinished: up to three bytes from a
     // lead byte on.
     size_t lead = s.size();
     while (lead > 0 && s.size() - lead < 3 && (static_cast<unsigned char>(s[lead - 1]) & 0xC0) == 0x80) --lead;
     if (lead == 0 || static_cast<unsigned char>(s[lead - 1]) < 0xC0) return false;
-    return text::Utf8ToUtf16(s.substr(0, lead - 1)).find(u'\uFFFD') == std::u16string::npos;
+    return AllUtf8(s.substr(0, lead - 1));
 }
 
 // --- Character references ---
@@ -221,7 +233,7 @@ enum ElementFlags : unsigned {
 };
 
 struct Element {
-    const char* pszName;
+    std::string_view name;  // its length known without measuring, as every tag looks it up
     unsigned nFlags;
 };
 
@@ -291,8 +303,8 @@ const Element kElements[] = {
 
 unsigned FlagsOf(const std::string& name) {
     const auto it = std::lower_bound(std::begin(kElements), std::end(kElements), name,
-                                     [](const Element& e, const std::string& n) { return n.compare(e.pszName) > 0; });
-    return it != std::end(kElements) && name == it->pszName ? it->nFlags : 0;
+                                     [](const Element& e, const std::string& n) { return e.name < n; });
+    return it != std::end(kElements) && it->name == name ? it->nFlags : 0;
 }
 
 }  // namespace
@@ -319,7 +331,7 @@ struct CPageText::Impl {
                     const auto high = std::find_if(bytes.begin(), bytes.end(),
                                                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
                     const size_t n = static_cast<size_t>(high - bytes.begin());
-                    for (size_t i = 0; i < n; ++i) Put(static_cast<unsigned char>(bytes[i]));
+                    PutAll(reinterpret_cast<const unsigned char*>(bytes.data()), n);
                     bytes.remove_prefix(n);
                     if (!bytes.empty()) m_stage = Stage::kJudging;
                     break;
@@ -375,8 +387,52 @@ struct CPageText::Impl {
     }
 
     void PutDecoded() {
-        for (char16_t c : m_decoded) Put(c);
+        PutAll(m_decoded.data(), m_decoded.size());
         m_decoded.clear();
+    }
+
+    // Most of a page is plain text between tags; that goes straight into the
+    // line, a run at a time, and everything else through Put one character
+    // at a time. The comparison rules extract two whole pages for every page
+    // that changed, and this is where they spend their time.
+    template <class Char>
+    void PutAll(const Char* p, size_t n) {
+        size_t i = 0;
+        while (i < n) {
+            i += PutTextRun(p + i, n - i);
+            if (i < n) Put(static_cast<char16_t>(p[i++]));
+        }
+    }
+
+    // What Put would do with the leading characters that are text of the
+    // line in the data state, done without it; how many those were.
+    template <class Char>
+    size_t PutTextRun(const Char* p, size_t n) {
+        if (m_state != kData || !m_bMarkup || m_bPlain || m_bAfterCr || m_nHidden > 0 || m_nPre > 0) return 0;
+        size_t nRun = 0;
+        while (nRun < n && p[nRun] != '<' && p[nRun] != '&' && p[nRun] != '\r' && p[nRun] != 0) ++nRun;
+        if (nRun == 0) return 0;
+        // Written through a pointer into room made beforehand: every
+        // character written stands for one of the run, a space for the white
+        // space before it, but for the one space the line may already owe.
+        const size_t nLine = m_strLine.size();
+        m_strLine.resize(nLine + nRun + 1);
+        char16_t* const pStart = &m_strLine[0];
+        char16_t* pOut = pStart + nLine;
+        bool bSpace = m_bSpace;
+        for (size_t i = 0; i < nRun; ++i) {
+            const char16_t c = static_cast<char16_t>(p[i]);
+            if (c <= ' ' && IsSpace(c)) {
+                bSpace = pOut != pStart;
+                continue;
+            }
+            if (bSpace) *pOut++ = u' ';
+            bSpace = false;
+            *pOut++ = c;
+        }
+        m_strLine.resize(static_cast<size_t>(pOut - pStart));
+        m_bSpace = bSpace;
+        return nRun;
     }
 
     // --- Characters: line ends, then markup or plain text ---
@@ -429,7 +485,7 @@ struct CPageText::Impl {
     void PutPlain(char16_t c) {
         if (c == '\n')
             EndLine();
-        else
+        else if (c != 0)
             m_strLine += c;
     }
 
@@ -445,8 +501,11 @@ struct CPageText::Impl {
 
     // --- Lines ---
 
+    // A NUL is no character a reader sees: the data state drops it, and so
+    // do plain text, raw text and plaintext, so that no line holds one
+    // whichever way its text came.
     void Text(char16_t c) {
-        if (m_nHidden > 0) return;
+        if (m_nHidden > 0 || c == 0) return;
         if (m_nPre > 0) {
             if (c == '\n')
                 EndLine();

@@ -99,6 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {"日本語"},
                  "euc-jp"},
         PageCase{"utf-8 without meta, characters code page 932 lacks", "<p>日本語 ✓ 𠮷</p>", {"日本語 ✓ 𠮷"}, "utf-8"},
+        // U+FFFD is a character of its own, not a sign of bytes that are
+        // not UTF-8; beside such bytes it is code page 932 all the same.
+        PageCase{"utf-8 with U+FFFD in its text", "<p>\xEF\xBF\xBD 日本語</p>", {"\xEF\xBF\xBD 日本語"}, "utf-8"},
+        PageCase{
+            "U+FFFD's bytes after a cut sequence: code page 932", "<p>\xE6\xEF\xBF\xBD</p>", {"跣ｿｽ"}, "shift_jis"},
         PageCase{"utf-8 after more than 1024 bytes of ascii",
                  "<p>" + std::string(2000, 'a') + "</p><p>✓</p>",
                  {std::string(2000, 'a'), "✓"},
@@ -186,7 +191,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "</template><p>shown</p>",
                  {"scripts off", "shown"},
                  nullptr},
-        PageCase{"a lone '<' is text", "<p>a < b <3 c</p>", {"a < b <3 c"}, nullptr}),
+        PageCase{"a lone '<' is text", "<p>a < b <3 c</p>", {"a < b <3 c"}, nullptr},
+        PageCase{"a NUL is never text",
+                 std::string("<p>a\0b</p><textarea>c\0d</textarea><plaintext>e\0f", 48),
+                 {"ab", "cd", "ef"},
+                 nullptr}),
     testsupport::CaseName<PageCase>);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -198,6 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr},
         PageCase{"plain text in code page 932", kSjisNihongo + "\n" + kSjisTitle, {"日本語", "題"}, "shift_jis"},
         PageCase{"text before the first tag is the page's", "a\nb\n<p>c</p>", {"a b", "c"}, nullptr},
+        PageCase{"a NUL in plain text is dropped", std::string("one\0two\nthree", 13), {"onetwo", "three"}, nullptr},
         PageCase{"empty page", "", {}, nullptr}),
     testsupport::CaseName<PageCase>);
 

@@ -11,6 +11,7 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/base/Mbs.h"
+#include "tests/fuzz/FuzzReader.h"
 
 namespace {
 
@@ -42,17 +43,6 @@ std::vector<unsigned char> Text(const uint8_t* data, size_t size) {
     text.push_back(0);
     text.shrink_to_fit();
     return text;
-}
-
-// Gives the bytes as a file would, from memory that ends with them.
-MbsReader ReadFrom(const std::vector<unsigned char>& bytes) {
-    size_t pos = 0;
-    return [&bytes, pos](void* lpBuf, UINT nCount) mutable {
-        const size_t n = std::min<size_t>(nCount, bytes.size() - pos);
-        if (n > 0) std::memcpy(lpBuf, bytes.data() + pos, n);
-        pos += n;
-        return static_cast<UINT>(n);
-    };
 }
 
 }  // namespace
