@@ -314,10 +314,12 @@ drive() {
   fi
 
   # The icon's window, looked up again: the icon leaves the tray while a
-  # dialog of its menu is open and comes back as a new window.
+  # dialog of its menu is open and comes back as a new window, which takes
+  # clicks once its green picture shows (Wine draws it a while later).
   find_icon() {
     wait_for 50 tray_icon || fail "$system: no tray icon window"
     icon=$(tray_icon)
+    wait_for 300 shows_colour 00FF00 || fail "$system: the tray does not show the green picture"
   }
   # A double click on the icon (clicks closer than 0.4 s merge) shows the window.
   show_from_tray() {
