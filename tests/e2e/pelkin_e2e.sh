@@ -25,8 +25,9 @@
 # a folder, the first program's run also right-clicks the icon before the
 # double click and leaves tray.png (the tray with the green icon),
 # tray-menu.png (the icon's menu), notification.png (the screen with the
-# notification), row-menu.png (the screen with the row's menu) and diff.png
-# (the difference window) there.
+# notification), row-menu.png (the screen with the row's menu), diff.png
+# (the difference window) and config.png (the config dialog with both
+# comparison rules checked, before its OK) there.
 #
 # Skips (77) without xvfb-run, trayer, xdotool, python3 or ImageMagick's
 # import, and under Wine without wine or wineserver.
@@ -344,7 +345,12 @@ drive() {
   config=$(visible '^コンフィグ$')
   xdotool windowfocus --sync "$config"
   sleep .3
-  xdotool key --delay 30 Home shift+End BackSpace 1 Tab space Tab space Return
+  xdotool key --delay 30 Home shift+End BackSpace 1 Tab space Tab space
+  if [ -n "$shots" ]; then
+    sleep .5  # drawn
+    import -window "$config" "$shots/config.png" || fail "$system: no picture of the config dialog"
+  fi
+  xdotool key Return
   wait_for 50 hidden '^コンフィグ$' || fail "$system: Return did not close the config dialog"
   # What the store holds under the program's key: the Linux program's .reg
   # file, Wine's registry (HKEY_CLASSES_ROOT's user part).
