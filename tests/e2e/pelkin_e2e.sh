@@ -211,12 +211,17 @@ drive() {
   step "$system: monitoring: the window hid into the tray"
 
   # The tray icon: while the main window is hidden, the only shown window of
-  # its class whose name is empty or the program's, never a caption.
+  # its class whose name is empty or the program's, never a caption, and of
+  # an icon's size: Wine's balloon is a window of that class without a name.
   tray_icon() {
-    local w
+    local w geo
     for w in $(xdotool search --onlyvisible --classname "$icon_class" 2>/dev/null); do
       case "$(xdotool getwindowname "$w" 2>/dev/null)" in
-      '' | pelkin) echo "$w"; return 0 ;;
+      '' | pelkin)
+        geo=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
+        [ "$(echo "$geo" | sed -n 's/^WIDTH=//p')" -le 48 ] && [ "$(echo "$geo" | sed -n 's/^HEIGHT=//p')" -le 48 ] &&
+          echo "$w" && return 0
+        ;;
       esac
     done
     return 1
