@@ -396,7 +396,7 @@ drive() {
   [ ! -e "$run/cwd/counter.old" ] || fail "$system: a pass kept a previous version of counter"
   ! cmp -s "$run/counter.first" "$run/cwd/counter.dat" || fail "$system: counter.html came twice the same"
   [ "$(notifications)" = "$notified" ] || fail "$system: a pass notified a change: $(tail -3 "$run/pelkin.log")"
-  step "$system: counter stayed 未更新 through $(($(counter_fetches) - fetched)) timed passes of new tokens and numbers"
+  step "$system: counter stayed 未更新 through $(($(counter_fetches) - fetched - 1)) timed passes of new tokens and numbers"
 
   printf '明日は臨時休業します。\n' >"$work/site/counter.txt"
   wait_for 50 logged 'tray notification text: counter' || fail "$system: no pass notified the edit of counter's text"
