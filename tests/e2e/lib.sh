@@ -177,15 +177,18 @@ store_interval() {
     "$2" >"$1/zandowa/registry.reg"
 }
 
-# The list file's bytes for one entry: the header word, the URL ($1) and the
-# name ($2) in code page 932 in fields of 1024 bytes, the updated flag ($3).
+# The list file's bytes for its entries, three arguments each: the URL, the
+# name and the updated flag. A record is the header word, the URL and the
+# name in code page 932 in fields of 1024 bytes, and the flag.
 list_file() {
   python3 - "$@" <<'EOF'
 import sys
-url, name, flag = sys.argv[1], sys.argv[2], int(sys.argv[3])
 def field(text):
     b = text.encode("cp932")
     return b + b"\0" * (1024 - len(b))
-sys.stdout.buffer.write(b"\x5c\xc9\x41\x00" + field(url) + field(name) + flag.to_bytes(4, "little"))
+args = sys.argv[1:]
+for i in range(0, len(args), 3):
+    url, name, flag = args[i], args[i + 1], int(args[i + 2])
+    sys.stdout.buffer.write(b"\x5c\xc9\x41\x00" + field(url) + field(name) + flag.to_bytes(4, "little"))
 EOF
 }

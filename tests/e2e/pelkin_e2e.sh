@@ -8,7 +8,12 @@
 # change is notified (the Linux program on a notification server of the
 # test's own, dunst on a session bus of its own, whose click shows the
 # window; Wine's balloon), and the row's menu (Shift+F10, 変更点) opens the
-# difference window, which shows a removed and an added line.
+# difference window, which shows a removed and an added line. Before the
+# window comes back for good, the icon's コンフィグ puts the interval at one
+# second and turns both comparison rules on (本文だけを比べる, 数字の違いを無視する),
+# which the store then holds; a second page, whose every fetch brings a new
+# session token and new numbers, is registered and stays unchanged through
+# the timed passes until its text is edited on the server.
 #
 # Usage: pelkin_e2e.sh PELKIN
 #        pelkin_e2e.sh --wine PREFIX PELKIN.EXE [PELKIN]
@@ -20,8 +25,9 @@
 # a folder, the first program's run also right-clicks the icon before the
 # double click and leaves tray.png (the tray with the green icon),
 # tray-menu.png (the icon's menu), notification.png (the screen with the
-# notification), row-menu.png (the screen with the row's menu) and diff.png
-# (the difference window) there.
+# notification), row-menu.png (the screen with the row's menu), diff.png
+# (the difference window) and config.png (the config dialog with both
+# comparison rules checked, before its OK) there.
 #
 # Skips (77) without xvfb-run, trayer, xdotool, python3 or ImageMagick's
 # import, and under Wine without wine or wineserver.
@@ -60,13 +66,57 @@ if command -v dunst >/dev/null; then
   wait_for 100 dunstctl is-paused || fail "the notification server did not start"
 fi
 
-# The page, on 127.0.0.1 only; the port is the one the server reports. Both
-# programs of a comparison register this same URL.
-python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work/site" >"$work/http.log" 2>&1 &
+# The pages, on 127.0.0.1 only; the port is the one the server reports. Both
+# programs of a comparison register these same URLs. page.html is a file of
+# $work/site; counter.html is made at each fetch, as the pages of counters
+# and sessions are: a new session token in an attribute and in an inline
+# script, the next visitor number and the time it was served in its text,
+# around the text of $work/site/counter.txt, which is all a reader would
+# call the page's news.
+cat >"$work/site.py" <<'EOF'
+import http.server, secrets, sys, time
+from functools import partial
+
+site = sys.argv[1]
+page = """<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>カウンター</title>
+<script>var session = "{token}";</script></head>
+<body data-session="{token}">
+<p>{text}</p>
+<p>あなたは {count} 人目の訪問者です。</p>
+<p>{t.tm_year}年{t.tm_mon}月{t.tm_mday}日 {t.tm_hour}時{t.tm_min}分{t.tm_sec}秒 配信</p>
+</body></html>
+"""
+
+class Site(http.server.SimpleHTTPRequestHandler):
+    visitors = 1000
+
+    def do_GET(self):
+        if self.path != "/counter.html":
+            return super().do_GET()
+        Site.visitors += 1
+        with open(site + "/counter.txt", encoding="utf-8") as f:
+            text = f.read().strip()
+        body = page.format(token=secrets.token_hex(8), text=text, count=Site.visitors, t=time.localtime()).encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Cache-Control", "no-store")
+        self.end_headers()
+        self.wfile.write(body)
+
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), partial(Site, directory=site))
+print(f"Serving HTTP on 127.0.0.1 port {server.server_address[1]}", flush=True)
+server.serve_forever()
+EOF
+python3 -u "$work/site.py" "$work/site" >"$work/http.log" 2>&1 &
 started $!
 wait_for 100 grep -q 'port [0-9]' "$work/http.log" || fail "the HTTP server did not start"
-port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$work/http.log" | head -1)
+port=$(sed -n 's/.* port \([0-9]*\).*/\1/p' "$work/http.log" | head -1)
 url="http://127.0.0.1:$port/page.html"
+counter_url="http://127.0.0.1:$port/counter.html"
+# How many times the server has sent counter.html.
+counter_fetches() { grep -c '"GET /counter.html ' "$work/http.log"; }
 
 # What differs between the systems: how the program starts with its
 # interval stored, and the X class of its windows and of the tray's icon
@@ -108,6 +158,7 @@ drive() {
   wine) class='pelkin\.exe' icon_class='explorer\.exe' ;;
   esac
   printf 'first\nversion\n' >"$work/site/page.html"
+  printf '本日のお知らせはありません。\n' >"$work/site/counter.txt"
   "${system}_launch" "$program"
   pelkin_pid=$!
   started $pelkin_pid
@@ -123,23 +174,32 @@ drive() {
   main=$(visible '^Zandowa$')
   step "$system: the main window is up"
 
-  press_from_list Tab Tab space
-  wait_for 50 visible '^URL指定$' || fail "$system: the entry dialog did not open"
-  entry=$(visible '^URL指定$')
-  xdotool windowfocus --sync "$entry"
-  # For a character outside the keyboard's layout xdotool remaps a key; a
-  # key sent before the program has read the new map gives no character or
-  # another one (Wine, and Qt on a busy machine, take a while): such keys go
-  # slowly, and one goes first and is erased. Home, Shift+End selects a
-  # field's text with either system's edit box.
-  xdotool type --delay 400 'ー'
-  xdotool key --delay 30 Home shift+End BackSpace
-  xdotool type --delay 400 "$name"
-  xdotool key Tab Home shift+End BackSpace
-  xdotool type --delay 10 "$url"
-  xdotool key Return
-  wait_for 50 test -s "$run/cwd/$name.htc" || fail "$system: no baseline after the entry dialog"
-  hidden '^URL指定$' || fail "$system: the entry dialog is still open"
+  # 新規登録 with the name $1 and the URL $2, up to the page's baseline on disk.
+  register() {
+    press_from_list Tab Tab space
+    wait_for 50 visible '^URL指定$' || fail "$system: the entry dialog did not open"
+    entry=$(visible '^URL指定$')
+    xdotool windowfocus --sync "$entry"
+    if LC_ALL=C grep -q '[^ -~]' <<<"$1"; then
+      # For a character outside the keyboard's layout xdotool remaps a key; a
+      # key sent before the program has read the new map gives no character or
+      # another one (Wine, and Qt on a busy machine, take a while): such keys go
+      # slowly, and one goes first and is erased. Home, Shift+End selects a
+      # field's text with either system's edit box.
+      xdotool type --delay 400 'ー'
+      xdotool key --delay 30 Home shift+End BackSpace
+      xdotool type --delay 400 "$1"
+    else
+      xdotool type --delay 10 "$1"
+    fi
+    xdotool key Tab Home shift+End BackSpace
+    xdotool type --delay 10 "$2"
+    xdotool key Return
+    wait_for 50 test -s "$run/cwd/$1.htc" || fail "$system: no baseline of $1 after the entry dialog"
+    hidden '^URL指定$' || fail "$system: the entry dialog is still open"
+  }
+
+  register "$name" "$url"
   cmp -s <(printf 'first\r\nversion\r\n') "$run/cwd/$name.htc" ||
     fail "$system: the baseline: $(od -c "$run/cwd/$name.htc")"
   step "$system: registered $name through the entry dialog; its baseline is on disk"
@@ -151,12 +211,17 @@ drive() {
   step "$system: monitoring: the window hid into the tray"
 
   # The tray icon: while the main window is hidden, the only shown window of
-  # its class whose name is empty or the program's, never a caption.
+  # its class whose name is empty or the program's, never a caption, and of
+  # an icon's size: Wine's balloon is a window of that class without a name.
   tray_icon() {
-    local w
+    local w geo
     for w in $(xdotool search --onlyvisible --classname "$icon_class" 2>/dev/null); do
       case "$(xdotool getwindowname "$w" 2>/dev/null)" in
-      '' | pelkin) echo "$w"; return 0 ;;
+      '' | pelkin)
+        geo=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
+        [ "$(echo "$geo" | sed -n 's/^WIDTH=//p')" -le 48 ] && [ "$(echo "$geo" | sed -n 's/^HEIGHT=//p')" -le 48 ] &&
+          echo "$w" && return 0
+        ;;
       esac
     done
     return 1
@@ -254,22 +319,102 @@ drive() {
     step "$system: pictures of the tray and of the icon's menu in $shots"
   fi
 
+  # The icon's window, looked up again: the icon leaves the tray while a
+  # dialog of its menu is open and comes back as a new window, which takes
+  # clicks once its green picture shows (Wine draws it a while later).
+  find_icon() {
+    wait_for 50 tray_icon || fail "$system: no tray icon window"
+    icon=$(tray_icon)
+    wait_for 300 shows_colour 00FF00 || fail "$system: the tray does not show the green picture"
+  }
   # A double click on the icon (clicks closer than 0.4 s merge) shows the window.
+  show_from_tray() {
+    find_icon
+    sleep .6
+    xdotool mousemove --window "$icon" 8 8 click --repeat 2 --delay 80 1
+    wait_for 50 visible '^Zandowa$' || fail "$system: the double click did not show the window"
+    step "$system: the window is back from the tray"
+  }
+
+  # The icon's コンフィグ, by keyboard as a user goes: the interval (the edit
+  # has the focus) down to the shortest the program takes, Tab to each check
+  # box in turn and Space, Return for OK.
+  local config
+  find_icon
+  before=$(popups)
   sleep .6
-  xdotool mousemove --window "$icon" 8 8 click --repeat 2 --delay 80 1
-  wait_for 50 visible '^Zandowa$' || fail "$system: the double click did not show the window"
-  step "$system: the window is back from the tray"
+  xdotool mousemove --window "$icon" 8 8 click 3
+  wait_for 50 new_popup || fail "$system: no menu after a right click on the icon"
+  xdotool key c
+  wait_for 50 visible '^コンフィグ$' || fail "$system: the icon menu's コンフィグ opened no dialog"
+  config=$(visible '^コンフィグ$')
+  xdotool windowfocus --sync "$config"
+  sleep .3
+  xdotool key --delay 30 Home shift+End BackSpace 1 Tab space Tab space
+  if [ -n "$shots" ]; then
+    sleep .5  # drawn
+    import -window "$config" "$shots/config.png" || fail "$system: no picture of the config dialog"
+  fi
+  xdotool key Return
+  wait_for 50 hidden '^コンフィグ$' || fail "$system: Return did not close the config dialog"
+  # What the store holds under the program's key: the Linux program's .reg
+  # file, Wine's registry (HKEY_CLASSES_ROOT's user part).
+  holds() {
+    case $system in
+    linux) tr -d '\r' <"$run/config/zandowa/registry.reg" | grep -qxF "\"$1\"=dword:$(printf %08x "$2")" ;;
+    wine)
+      wine reg query 'HKCU\Software\Classes\Zandowa\config' /v "$1" 2>/dev/null | tr -d '\r' |
+        grep -Eq "^ +$1 +REG_DWORD +0x$(printf %x "$2")\$"
+      ;;
+    esac
+  }
+  all_held() { holds sec 1 && holds text 1 && holds digits 1; }
+  wait_for 50 all_held || fail "$system: the store after OK does not hold sec=1 text=1 digits=1"
+  step "$system: the config dialog's OK stored the interval 1 and both comparison rules on: sec=1 text=1 digits=1"
+
+  show_from_tray
   if [ "$system" = wine ]; then diff_from_row_menu; fi
+
+  # counter.html differs at every fetch, in its token and its numbers only:
+  # through the timed passes its baseline stays the first fetch, no .old
+  # comes and nothing is notified, which is what 未更新 in its row means,
+  # while the last fetch is on disk beside it, different in bytes. Then its
+  # text changes on the server: the next pass finds the change, names it
+  # alone in a notification, and keeps the first fetch as the previous version.
+  register counter "$counter_url"
+  cp "$run/cwd/counter.htc" "$run/counter.first"
+  press_from_list Tab space
+  wait_for 50 hidden '^Zandowa$' || fail "$system: 開始 did not hide the window again"
+  notifications() { tr -d '\r' <"$run/pelkin.log" | grep -c '^tray notification: '; }
+  local notified fetched
+  notified=$(notifications)
+  fetched=$(counter_fetches)
+  # The fourth fetch begins once the third pass has compared.
+  passes_ran() { [ "$(counter_fetches)" -ge $((fetched + 4)) ]; }
+  wait_for 150 passes_ran || fail "$system: no three timed passes fetched counter.html"
+  cmp -s "$run/counter.first" "$run/cwd/counter.htc" || fail "$system: a pass took the noise for a change"
+  [ ! -e "$run/cwd/counter.old" ] || fail "$system: a pass kept a previous version of counter"
+  ! cmp -s "$run/counter.first" "$run/cwd/counter.dat" || fail "$system: counter.html came twice the same"
+  [ "$(notifications)" = "$notified" ] || fail "$system: a pass notified a change: $(tail -3 "$run/pelkin.log")"
+  step "$system: counter stayed 未更新 through $(($(counter_fetches) - fetched - 1)) timed passes of new tokens and numbers"
+
+  printf '明日は臨時休業します。\n' >"$work/site/counter.txt"
+  wait_for 50 logged 'tray notification text: counter' || fail "$system: no pass notified the edit of counter's text"
+  wait_for 50 test -e "$run/cwd/counter.old" || fail "$system: no previous version of counter"
+  cmp -s "$run/counter.first" "$run/cwd/counter.old" || fail "$system: the previous version is not the first fetch"
+  grep -q '明日は臨時休業します。' "$run/cwd/counter.htc" || fail "$system: the baseline is not the edited page"
+  step "$system: the edit of counter's text turned it 更新有り at the next pass, notified alone"
+  show_from_tray
 
   main=$(visible '^Zandowa$')
   xdotool windowfocus --sync "$main" key Escape
   expect_end "$pelkin_pid" "$system: the program did not end on Escape"
   step "$system: Escape ended the program"
 
-  # One record: header word, URL and name in 1024-byte fields, updated flag 1.
-  list_file "$url" "$name" 1 >"$work/expected.dat"
+  # A record an entry: header word, URL and name in 1024-byte fields, updated flag 1.
+  list_file "$url" "$name" 1 "$counter_url" counter 1 >"$work/expected.dat"
   cmp "$work/expected.dat" "$run/cwd/pelkin.dat" || fail "$system: the list file"
-  step "$system: the list file holds the entry byte for byte"
+  step "$system: the list file holds the entries byte for byte"
 }
 
 if [ -z "$wine_prefix" ]; then
