@@ -42,7 +42,7 @@ def poll(find, what, seconds=10):
         if found:
             return found
         time.sleep(0.2)
-    fail(what)
+    fail(what() if callable(what) else what)
 
 
 def descendants(acc):
@@ -59,6 +59,17 @@ def find(acc, role, name=None):
         if d.getRole() == role and (name is None or d.name == name):
             return d
     return None
+
+
+def tree(acc, depth=0):
+    """The roles and names under acc, to see what a failure found."""
+    lines = []
+    for i in range(acc.childCount):
+        c = acc[i]
+        if c is not None:
+            lines.append("  " * depth + "%s %r" % (c.getRoleName(), c.name))
+            lines.extend(tree(c, depth + 1))
+    return lines
 
 
 def app():
@@ -201,7 +212,7 @@ step("a click on the second row and Up moved the focused and selected row, annou
 
 # The entry dialog: its edit boxes named by their labels.
 press(find(main, pyatspi.ROLE_PUSH_BUTTON, "新規登録"))
-entry = poll(lambda: window(pyatspi.ROLE_DIALOG, "URL指定"), "no dialog named URL指定")
+entry = poll(lambda: window(pyatspi.ROLE_DIALOG, "URL指定"), lambda: "no dialog named URL指定:\n" + "\n".join(tree(app())))
 texts = [d.name for d in descendants(entry) if d.getRole() == pyatspi.ROLE_TEXT]
 if texts != ["名前を入力してください", "URLを指定してください"]:
     fail("the entry dialog's edit boxes are named %r" % texts)
@@ -260,7 +271,7 @@ items = [menu[i].name for i in range(menu.childCount) if menu[i].getRole() == py
 if items != ["開く(O)", "コンフィグ(C)", "終了(X)"]:
     fail("the tray icon's menu reads %r" % items)
 press(find(menu, pyatspi.ROLE_MENU_ITEM, "コンフィグ(C)"))
-config = poll(lambda: window(pyatspi.ROLE_DIALOG, "コンフィグ"), "no dialog named コンフィグ")
+config = poll(lambda: window(pyatspi.ROLE_DIALOG, "コンフィグ"), lambda: "no dialog named コンフィグ:\n" + "\n".join(tree(app())))
 label = "更新状況を検査する秒数"
 if find(config, pyatspi.ROLE_TEXT, label) is None:
     fail("the interval's edit box is not named %s: %r" % (label, [d.name for d in descendants(config)]))
