@@ -182,13 +182,12 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent* event) override {
         if (event->modelChangeType() != QAccessibleTableModelChangeEvent::DataChanged) Forget();
     }
-
-private:
     void Forget() {
         for (const auto& cell : m_cells) QAccessible::deleteAccessibleInterface(cell.second);
         m_cells.clear();
     }
 
+private:
     mutable std::map<std::pair<int, int>, QAccessible::Id> m_cells;
 };
 
@@ -235,6 +234,8 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
     return nullptr;
 }
 
+// Only while a screen reader listens: the toolkit drops events otherwise,
+// and a long list would make its cells for nothing.
 ListTable* TableOf(ListView* list) {
     if (!QAccessible::isActive()) return nullptr;
     return dynamic_cast<ListTable*>(QAccessible::queryAccessibleInterface(list));
