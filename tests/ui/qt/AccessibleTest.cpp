@@ -9,19 +9,17 @@
 #include <QTest>
 #include <functional>
 
-#include "tests/ui/ListCtrlFixture.h"
 #include "tests/ui/TestResources.h"
+#include "tests/ui/qt/QtListFixture.h"
 #include "tests/ui/qt/QtTestUtil.h"
 
 namespace {
 
-class AccessibleList : public ListCtrlFixture {
+class AccessibleList : public QtListFixture {
 protected:
     void SetUp() override {
-        ListCtrlFixture::SetUp();
+        QtListFixture::SetUp();
         if (HasFatalFailure()) return;
-        m_view = dynamic_cast<ui::ListView*>(WidgetOf(m_list.m_hWnd));
-        ASSERT_NE(m_view, nullptr);
         m_table = QAccessible::queryAccessibleInterface(m_view);
         ASSERT_NE(m_table, nullptr);
         ASSERT_NE(m_table->tableInterface(), nullptr) << "the list is no table";
@@ -38,7 +36,6 @@ protected:
         return cell ? cell->text(QAccessible::Name) : QStringLiteral("<none>");
     }
 
-    ui::ListView* m_view = nullptr;
     QAccessibleInterface* m_table = nullptr;
 };
 
