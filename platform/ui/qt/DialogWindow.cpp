@@ -12,6 +12,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/Icon.h"
+#include "platform/ui/qt/Accessible.h"
 #include "platform/ui/qt/Dc.h"
 #include "platform/ui/qt/Handle.h"
 #include "platform/ui/qt/Icon.h"
@@ -37,11 +38,39 @@ QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.b
 bool IsDefPushButton(DWORD style) { return (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON; }
 bool IsAutoCheckBox(DWORD style) { return (style & BS_TYPEMASK) == BS_AUTOCHECKBOX; }
 
+// The label a user reads for a control: of the texts that end above it and
+// overlap its columns, or end at its left and overlap its lines, the nearest.
+// Nearness, not the order of the template, because the templates list some
+// labels after the controls they name.
+StaticText* LabelOf(QWidget* control, const std::vector<QWidget*>& controls) {
+    const QRect c = control->geometry();
+    StaticText* best = nullptr;
+    int bestGap = std::numeric_limits<int>::max();
+    for (QWidget* w : controls) {
+        auto* label = dynamic_cast<StaticText*>(w);
+        if (!label || label->text().isEmpty()) continue;
+        const QRect l = label->geometry();
+        int gap;
+        if (l.bottom() < c.top() && l.left() <= c.right() && l.right() >= c.left())
+            gap = c.top() - l.bottom();
+        else if (l.right() < c.left() && l.top() <= c.bottom() && l.bottom() >= c.top())
+            gap = c.left() - l.right();
+        else
+            continue;
+        if (gap < bestGap) {
+            best = label;
+            bestGap = gap;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 DialogWindow::DialogWindow(const DialogTemplate& t) : QWidget(nullptr, WindowFlags(t)) {
     setFont(TemplateFont(t));
     m_units = MeasureBaseUnits(font());
+    InstallAccessibleFactory();
     setWindowTitle(TemplateText(t.caption));
     RECT rc = DialogToPixels(t.x, t.y, t.cx, t.cy, m_units);
     setFixedSize(rc.right - rc.left, rc.bottom - rc.top);
@@ -117,6 +146,12 @@ void DialogWindow::CreateControls(const DialogTemplate& t) {
             if (auto* buddy = dynamic_cast<EditBox*>(m_controls.back())) static_cast<UpDown*>(w)->SetBuddy(buddy);
         m_controls.push_back(w);
     }
+    // An edit box is named by its label, as the window system's dialog
+    // manager names it for a screen reader; its up-down takes the name
+    // from it.
+    for (QWidget* w : m_controls)
+        if (dynamic_cast<EditBox*>(w))
+            if (StaticText* label = LabelOf(w, m_controls)) label->setBuddy(w);
     QWidget* previous = nullptr;
     for (QWidget* w : m_controls) {
         if (!(w->focusPolicy() & Qt::TabFocus)) continue;

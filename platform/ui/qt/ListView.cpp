@@ -13,6 +13,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/Icon.h"
+#include "platform/ui/qt/Accessible.h"
 #include "platform/ui/qt/Dc.h"
 #include "platform/ui/qt/Handle.h"
 #include "platform/ui/qt/Icon.h"
@@ -57,6 +58,7 @@ int ListView::InsertColumn(int nCol, const CString& heading, int nFormat, int nW
     m_header->resizeSection(nCol, std::max(0, nWidth));
     Relayout();
     viewport()->update();
+    AnnounceListRows(this, QAccessibleTableModelChangeEvent::ModelReset, 0, Count() - 1);
     return nCol;
 }
 
@@ -78,6 +80,7 @@ int ListView::InsertItem(int nItem, const CString& text, LPARAM lParam, UINT nSt
     row.lParam = lParam;
     m_rows.insert(m_rows.begin() + nItem, row);
     if (m_nFocus >= nItem) ++m_nFocus;
+    AnnounceListRows(this, QAccessibleTableModelChangeEvent::RowsInserted, nItem, nItem);
     SetState(nItem, nState, nStateMask);
     Relayout();
     viewport()->update();
@@ -93,6 +96,7 @@ bool ListView::DeleteItem(int nItem) {
         --m_nFocus;
     else if (m_nFocus == nItem)
         m_nFocus = std::min(nItem, Count() - 1);
+    AnnounceListRows(this, QAccessibleTableModelChangeEvent::RowsRemoved, nItem, nItem);
     Relayout();
     viewport()->update();
     return true;
@@ -101,6 +105,7 @@ bool ListView::DeleteItem(int nItem) {
 void ListView::DeleteAllItems() {
     m_rows.clear();
     m_nFocus = -1;
+    AnnounceListRows(this, QAccessibleTableModelChangeEvent::ModelReset, 0, -1);
     Relayout();
     viewport()->update();
 }
@@ -109,8 +114,10 @@ bool ListView::SetText(int nItem, int nSubItem, const CString& text) {
     if (nItem < 0 || nItem >= Count() || nSubItem < 0) return false;
     std::vector<CString>& texts = m_rows[nItem].texts;
     if (static_cast<int>(texts.size()) <= nSubItem) texts.resize(nSubItem + 1);
+    if (texts[nSubItem] == text) return true;
     texts[nSubItem] = text;
     viewport()->update();
+    AnnounceListCell(this, nItem, nSubItem);
     return true;
 }
 
@@ -134,6 +141,7 @@ bool ListView::SetState(int nItem, UINT nState, UINT nMask) {
         return true;
     }
     if (nItem < 0 || nItem >= Count()) return false;
+    const UINT before = State(nItem, LVIS_SELECTED | LVIS_FOCUSED);
     if (nMask & LVIS_SELECTED) {
         if (nState & LVIS_SELECTED)
             SelectOnly(nItem);
@@ -147,6 +155,9 @@ bool ListView::SetState(int nItem, UINT nState, UINT nMask) {
             m_nFocus = -1;
     }
     viewport()->update();
+    const UINT after = State(nItem, LVIS_SELECTED | LVIS_FOCUSED);
+    if ((before ^ after) & LVIS_SELECTED) AnnounceListSelection(this);
+    if ((after & ~before) & LVIS_FOCUSED) AnnounceListFocus(this);
     return true;
 }
 
@@ -281,9 +292,11 @@ void ListView::mousePressEvent(QMouseEvent* e) {
     if (row >= 0) {
         SelectOnly(row);
         m_nFocus = row;
+        AnnounceListFocus(this);
     } else if (bLeft) {
         SelectOnly(-1);
     }
+    AnnounceListSelection(this);
     viewport()->update();
     if (bLeft)
         m_bClickPending = true;
@@ -327,6 +340,8 @@ void ListView::MoveTo(int nItem) {
     m_nFocus = nItem;
     EnsureVisible(nItem);
     viewport()->update();
+    AnnounceListSelection(this);
+    AnnounceListFocus(this);
 }
 
 void ListView::EnsureVisible(int nItem) {
@@ -398,6 +413,7 @@ void ListView::keyPressEvent(QKeyEvent* e) {
 void ListView::focusInEvent(QFocusEvent* e) {
     QAbstractScrollArea::focusInEvent(e);
     viewport()->update();
+    AnnounceListFocus(this);
 }
 
 void ListView::focusOutEvent(QFocusEvent* e) {

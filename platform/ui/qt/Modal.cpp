@@ -82,7 +82,14 @@ UINT ui::TrackPopupMenu(HMENU hMenu, int x, int y, HWND) {
     QMenu menu;
     ui::FillMenu(menu, *hMenu);
     s_popups.emplace_back(&menu);
-    QAction* chosen = menu.exec(QPoint(x, y));
+    // A screen reader chooses an item by triggering its action, which the
+    // menu's own loop does not take for a choice: the menu takes it here.
+    QPointer<QAction> chosen;
+    QObject::connect(&menu, &QMenu::triggered, &menu, [&](QAction* action) {
+        chosen = action;
+        menu.close();
+    });
+    if (QAction* clicked = menu.exec(QPoint(x, y))) chosen = clicked;
     s_popups.pop_back();
     return chosen ? chosen->data().toUInt() : 0;
 }

@@ -45,16 +45,18 @@ void UpDown::SetRange(int nLower, int nUpper) {
     m_nUpper = nUpper;
 }
 
-void UpDown::ReadBuddy() {
-    if (!(m_style & UDS_SETBUDDYINT) || !m_buddy) return;
+int UpDown::CurrentPos() const {
+    if (!(m_style & UDS_SETBUDDYINT) || !m_buddy) return m_nPos;
     std::string text = FromQ(m_buddy->text()).Bytes();
     text.erase(std::remove(text.begin(), text.end(), ','), text.end());
     char* end = nullptr;
     long value = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0') return;
-    if (value < std::min(m_nLower, m_nUpper) || value > std::max(m_nLower, m_nUpper)) return;
-    m_nPos = static_cast<int>(value);
+    if (*end != '\0') return m_nPos;
+    if (value < std::min(m_nLower, m_nUpper) || value > std::max(m_nLower, m_nUpper)) return m_nPos;
+    return static_cast<int>(value);
 }
+
+void UpDown::ReadBuddy() { m_nPos = CurrentPos(); }
 
 void UpDown::WriteBuddy() {
     if (!(m_style & UDS_SETBUDDYINT) || !m_buddy) return;
@@ -62,6 +64,11 @@ void UpDown::WriteBuddy() {
     for (int i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, u',');
     if (m_nPos < 0) digits.prepend(u'-');
     m_buddy->setText(digits);
+}
+
+void UpDown::SetPos(int nPos) {
+    m_nPos = std::clamp(nPos, std::min(m_nLower, m_nUpper), std::max(m_nLower, m_nUpper));
+    WriteBuddy();
 }
 
 void UpDown::Step(bool bUp) {

@@ -141,7 +141,14 @@ public:
     void SetBuddy(EditBox* buddy);
     EditBox* Buddy() const { return m_buddy; }
     void SetRange(int nLower, int nUpper);
+    int Lower() const { return m_nLower; }
+    int Upper() const { return m_nUpper; }
     int Pos() const { return m_nPos; }
+    // With UDS_SETBUDDYINT the buddy's number, when it is one within the
+    // range; else the position.
+    int CurrentPos() const;
+    // Within the range; written to the buddy as a step would.
+    void SetPos(int nPos);
     void Step(bool bUp);
     bool ArrowKeys() const { return (m_style & UDS_ARROWKEYS) != 0; }
 
@@ -175,6 +182,8 @@ public:
     int ColumnCount() const { return static_cast<int>(m_columns.size()); }
     int ColumnWidth(int nCol) const;
     bool SetColumnWidth(int nCol, int cx);
+    // The subitem whose text the column shows.
+    int ColumnSubItem(int nCol) const { return nCol >= 0 && nCol < ColumnCount() ? m_columns[nCol].nSubItem : -1; }
     QHeaderView* Header() const { return m_header; }
 
     int InsertItem(int nItem, const CString& text, LPARAM lParam, UINT nState, UINT nStateMask);

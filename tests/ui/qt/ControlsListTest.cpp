@@ -8,21 +8,14 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "tests/ui/ListCtrlFixture.h"
 #include "tests/ui/TestResources.h"
+#include "tests/ui/qt/QtListFixture.h"
 #include "tests/ui/qt/QtTestUtil.h"
 
 namespace {
 
-class ListCtrl : public ListCtrlFixture {
+class ListCtrl : public QtListFixture {
 protected:
-    void SetUp() override {
-        ListCtrlFixture::SetUp();
-        if (HasFatalFailure()) return;
-        m_view = dynamic_cast<ui::ListView*>(WidgetOf(m_list.m_hWnd));
-        ASSERT_NE(m_view, nullptr);
-    }
-
     void FocusList() {
         Activate(Window());
         m_view->setFocus(Qt::TabFocusReason);
@@ -36,8 +29,6 @@ protected:
     QPoint ViewportPoint(int row) const { return QPoint(10, row * m_view->RowHeight() + m_view->RowHeight() / 2); }
 
     ui::DialogWindow* Window() const { return DialogWindowOf(m_dlg); }
-
-    ui::ListView* m_view = nullptr;
 };
 
 TEST_F(ListCtrl, DrawItemGetsSelectedAndFocusOnlyWhileTheListHasTheFocus) {

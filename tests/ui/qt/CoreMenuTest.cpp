@@ -3,6 +3,7 @@
 // window's background.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -77,6 +78,33 @@ TEST(CoreMenu, RealPopupShowsTheDefaultItemBoldAndSendsTheChoice) {
     drive(QString());
     pPopup->TrackPopupMenu(0, 50, 60, &owner.wnd());
     EXPECT_EQ(owner.wnd().m_log.size(), 1U) << "closed without a choice";
+}
+
+// A screen reader chooses an item through the item's press action, not the
+// menu's keys: the choice reaches the owner as a click would.
+TEST(CoreMenu, AnItemPressedByAScreenReaderIsTheChoice) {
+    AfxSetModalPresenter(nullptr);
+    Window<COwner> owner;
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_TEST_MENU));
+    CMenu* pPopup = menu.GetSubMenu(0);
+    QString pressed;
+    QTimer::singleShot(0, [&pressed] {
+        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!m) return;
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(m);
+        for (int i = 0; iface && i < iface->childCount(); ++i) {
+            QAccessibleInterface* item = iface->child(i);
+            if (!item || !item->text(QAccessible::Name).startsWith(QString::fromUtf8("設定"))) continue;
+            pressed = item->text(QAccessible::Name);
+            item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            return;
+        }
+        m->close();
+    });
+    pPopup->TrackPopupMenu(0, 50, 60, &owner.wnd());
+    EXPECT_EQ(pressed, QString::fromUtf8("設定(C)")) << "the item reads as it shows";
+    EXPECT_EQ(owner.wnd().m_log, std::vector<std::string>{"command." + std::to_string(ID_TEST_CONFIG)});
 }
 
 TEST(CoreSystemMenu, ReachedByAltSpaceAndByARightClickOnTheBackground) {
