@@ -19,7 +19,8 @@
 # the two list files must hold the same bytes. With PELKIN_E2E_SHOTS set to
 # a folder, the first program's run also right-clicks the icon before the
 # double click and leaves tray.png (the tray with the green icon),
-# tray-menu.png (the icon's menu), notification.png (the screen with the
+# tray-menu.png (the icon's menu; PELKIN_E2E_SHOT_SCALE, the display's scale
+# in %, widens the picture), notification.png (the screen with the
 # notification), row-menu.png (the screen with the row's menu) and diff.png
 # (the difference window) there.
 #
@@ -248,7 +249,9 @@ drive() {
     xdotool mousemove --window "$icon" 8 8 click 3
     wait_for 50 new_popup || fail "$system: no menu after a right click on the icon"
     sleep .5  # drawn
-    import -window root -crop 360x140+920+0 "$shots/tray-menu.png" || fail "$system: no picture of the menu"
+    local menu_w=$((360 * ${PELKIN_E2E_SHOT_SCALE:-100} / 100)) menu_h=$((140 * ${PELKIN_E2E_SHOT_SCALE:-100} / 100))
+    import -window root -crop "${menu_w}x${menu_h}+$((1280 - menu_w))+0" "$shots/tray-menu.png" ||
+      fail "$system: no picture of the menu"
     xdotool key Escape
     wait_for 50 eval '! new_popup' || fail "$system: Escape did not close the icon's menu"
     step "$system: pictures of the tray and of the icon's menu in $shots"
