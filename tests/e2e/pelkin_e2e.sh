@@ -19,8 +19,7 @@
 # the two list files must hold the same bytes. With PELKIN_E2E_SHOTS set to
 # a folder, the first program's run also right-clicks the icon before the
 # double click and leaves tray.png (the tray with the green icon),
-# tray-menu.png (the icon's menu; PELKIN_E2E_SHOT_SCALE, the display's scale
-# in %, widens the picture), notification.png (the screen with the
+# tray-menu.png (the icon's menu), notification.png (the screen with the
 # notification), row-menu.png (the screen with the row's menu) and diff.png
 # (the difference window) there.
 #
@@ -42,6 +41,10 @@ need xvfb-run trayer xdotool python3 import
 # The Linux program's notifications go to a server of the test's own.
 [ -n "$wine_prefix" ] && [ -z "$host_pelkin" ] || need dbus-daemon dunst dunstctl
 under_xvfb_run PELKIN_E2E_DISPLAY 1 ${wine_prefix:+--wine "$wine_prefix"} "$@"
+# The display's scale in % (PELKIN_E2E_SCALE; under Wine, as the prefix's
+# LogPixels sets it): a click into the list's empty part, and the picture of
+# the icon's menu, are as much larger.
+scale=${PELKIN_E2E_SCALE:-100}
 
 interval=3
 name='ニュース'
@@ -116,7 +119,7 @@ drive() {
   # A click in the list's empty part puts the focus there; Tab then goes
   # round to the buttons, 開始 first and 新規登録 next.
   press_from_list() {
-    xdotool windowfocus --sync "$main" mousemove --window "$main" 40 250 click 1
+    xdotool windowfocus --sync "$main" mousemove --window "$main" $((40 * scale / 100)) $((250 * scale / 100)) click 1
     sleep .3
     xdotool key "$@"
   }
@@ -207,7 +210,7 @@ drive() {
   diff_from_row_menu() {
     local diff
     main=$(visible '^Zandowa$')
-    xdotool windowfocus --sync "$main" mousemove --window "$main" 40 250 click 1
+    xdotool windowfocus --sync "$main" mousemove --window "$main" $((40 * scale / 100)) $((250 * scale / 100)) click 1
     sleep .3
     before=$(popups)
     xdotool key Home
@@ -249,7 +252,7 @@ drive() {
     xdotool mousemove --window "$icon" 8 8 click 3
     wait_for 50 new_popup || fail "$system: no menu after a right click on the icon"
     sleep .5  # drawn
-    local menu_w=$((360 * ${PELKIN_E2E_SHOT_SCALE:-100} / 100)) menu_h=$((140 * ${PELKIN_E2E_SHOT_SCALE:-100} / 100))
+    local menu_w=$((360 * scale / 100)) menu_h=$((140 * scale / 100))
     import -window root -crop "${menu_w}x${menu_h}+$((1280 - menu_w))+0" "$shots/tray-menu.png" ||
       fail "$system: no picture of the menu"
     xdotool key Escape
