@@ -18,7 +18,7 @@ int CWatchListCtrl::AddColumn(LPCTSTR lpszHeading, int nColumn, int nWidth, int 
     LVCOLUMN lvc = {};
     lvc.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
     lvc.fmt = nFormat;
-    lvc.cx = nWidth;
+    lvc.cx = nWidth * static_cast<int>(GetDpiForWindow(m_hWnd)) / USER_DEFAULT_SCREEN_DPI;
     lvc.pszText = const_cast<LPTSTR>(lpszHeading);
     return InsertColumn(nColumn, &lvc);
 }

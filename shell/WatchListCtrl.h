@@ -20,6 +20,7 @@ public:
 
 class CWatchListCtrl : public CListCtrl {
 public:
+    // nWidth in pixels at 96 DPI: the column is as wide at the list's DPI.
     int AddColumn(LPCTSTR lpszHeading, int nColumn, int nWidth, int nFormat);
     // Column 0 inserts row nRow, selected and focused; other columns fill a cell of it.
     BOOL InsertCell(LPCTSTR lpszText, int nRow, int nColumn, LPARAM lParam);

@@ -12,11 +12,13 @@
 // The layer's functions stand behind the names whose meaning is the layer's,
 // as <windows.h> puts its A or W function behind each plain name: icons come
 // from the program's resource table, and a class name is asked of the
-// dialog's controls only.
+// dialog's controls only; and a window's DPI on every version of Windows.
 #undef LoadIcon
 #define LoadIcon AfxLoadIcon
 #undef GetClassName
 #define GetClassName AfxGetClassName
+// Windows 7 has no GetDpiForWindow: the layer finds it at run time.
+#define GetDpiForWindow AfxGetDpiForWindow
 // Messages go by the system's wide functions, as for a build with UNICODE.
 #undef SendMessage
 #define SendMessage SendMessageW

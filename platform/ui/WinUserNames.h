@@ -140,6 +140,7 @@ struct NMITEMACTIVATE {
 #define SM_CXICON 11
 #define SM_CYICON 12
 int GetSystemMetrics(int nIndex);
+#define USER_DEFAULT_SCREEN_DPI 96
 
 // GetWindow relations.
 #define GW_HWNDNEXT 2

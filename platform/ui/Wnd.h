@@ -11,6 +11,11 @@
 #include "platform/ui/MsgMap.h"
 #include "platform/ui/WinDef.h"
 
+// The dots per inch the window is drawn at, which the program's sizes in
+// pixels at USER_DEFAULT_SCREEN_DPI (96) are scaled by. Where the window
+// system scales the program's pixels itself (Qt), 96.
+UINT GetDpiForWindow(HWND hWnd);
+
 class CWnd : public CCmdTarget {
 public:
     CWnd();

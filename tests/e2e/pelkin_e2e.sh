@@ -47,6 +47,10 @@ need xvfb-run trayer xdotool python3 import
 # The Linux program's notifications go to a server of the test's own.
 [ -n "$wine_prefix" ] && [ -z "$host_pelkin" ] || need dbus-daemon dunst dunstctl
 under_xvfb_run PELKIN_E2E_DISPLAY 1 ${wine_prefix:+--wine "$wine_prefix"} "$@"
+# The display's scale in % (PELKIN_E2E_SCALE; under Wine, as the prefix's
+# LogPixels sets it): a click into the list's empty part, and the picture of
+# the icon's menu, are as much larger.
+scale=${PELKIN_E2E_SCALE:-100}
 
 interval=3
 name='ニュース'
@@ -166,7 +170,7 @@ drive() {
   # A click in the list's empty part puts the focus there; Tab then goes
   # round to the buttons, 開始 first and 新規登録 next.
   press_from_list() {
-    xdotool windowfocus --sync "$main" mousemove --window "$main" 40 250 click 1
+    xdotool windowfocus --sync "$main" mousemove --window "$main" $((40 * scale / 100)) $((250 * scale / 100)) click 1
     sleep .3
     xdotool key "$@"
   }
@@ -271,7 +275,7 @@ drive() {
   diff_from_row_menu() {
     local diff
     main=$(visible '^Zandowa$')
-    xdotool windowfocus --sync "$main" mousemove --window "$main" 40 250 click 1
+    xdotool windowfocus --sync "$main" mousemove --window "$main" $((40 * scale / 100)) $((250 * scale / 100)) click 1
     sleep .3
     before=$(popups)
     xdotool key Home
@@ -313,7 +317,9 @@ drive() {
     xdotool mousemove --window "$icon" 8 8 click 3
     wait_for 50 new_popup || fail "$system: no menu after a right click on the icon"
     sleep .5  # drawn
-    import -window root -crop 360x140+920+0 "$shots/tray-menu.png" || fail "$system: no picture of the menu"
+    local menu_w=$((360 * scale / 100)) menu_h=$((140 * scale / 100))
+    import -window root -crop "${menu_w}x${menu_h}+$((1280 - menu_w))+0" "$shots/tray-menu.png" ||
+      fail "$system: no picture of the menu"
     xdotool key Escape
     wait_for 50 eval '! new_popup' || fail "$system: Escape did not close the icon's menu"
     step "$system: pictures of the tray and of the icon's menu in $shots"

@@ -36,9 +36,9 @@ std::u16string Utf16(const char* utf8) {
 }
 
 // One field of a listing line: tabs, line ends and backslashes escaped.
-std::string Field(const char* text) {
+std::string Field(const std::string& text) {
     std::string out;
-    for (const char* p = text; *p; ++p) {
+    for (const char* p = text.c_str(); *p; ++p) {
         switch (*p) {
             case '\\':
                 out += "\\\\";
@@ -236,3 +236,9 @@ std::string ResourceListing(const AFX_RESOURCES& resources) {
     }
     return out.str();
 }
+
+// RT_MANIFEST is 24 and CREATEPROCESS_MANIFEST_RESOURCE_ID 1: the resource
+// compiler of the build machine need not know the names.
+std::string ManifestScript(const std::string& file) { return "\nLANGUAGE 0, 0\n1 24 \"" + file + "\"\n"; }
+
+std::string ManifestListing(const std::string& manifest) { return "manifest\t1\t" + Field(manifest) + "\n"; }

@@ -19,3 +19,10 @@ std::string WideLiteral(const char* utf8);
 // The table's contents as lines of text, which a test of the compiled
 // resources reads as the truth to compare with (see main.cpp).
 std::string ResourceListing(const AFX_RESOURCES& resources);
+
+// The application manifest (the file named, beside the script) as the
+// resource the loader reads for the process: type RT_MANIFEST, id 1, under no
+// language.
+std::string ManifestScript(const std::string& file);
+// Its listing line: the manifest's text as one field.
+std::string ManifestListing(const std::string& manifest);

@@ -1,10 +1,13 @@
-// rcgen RC-FILE LISTING-FILE: writes the program's resource tables (res/ui)
-// as a resource script, with an .ico file for each icon beside it
+// rcgen RC-FILE LISTING-FILE [MANIFEST]: writes the program's resource tables
+// (res/ui) as a resource script, with an .ico file for each icon beside it
 // (iconID.ico), and as the listing that the test of the compiled resources
-// compares them with. Runs on the build machine, at build time, so that the
-// executable's resources can only be the tables' own.
+// compares them with. The application manifest given goes into the script
+// as the process's manifest, copied beside it (pelkin.manifest). Runs on the
+// build machine, at build time, so that the executable's resources can only
+// be the tables' own.
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -23,11 +26,21 @@ void Write(const std::string& path, const std::string& bytes) {
 
 std::string IconFileName(UINT id) { return "icon" + std::to_string(id) + ".ico"; }
 
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) throw std::runtime_error("cannot read " + path);
+    if (bytes.empty()) throw std::runtime_error("no manifest in " + path);
+    return bytes;
+}
+
+const char kManifestFile[] = "pelkin.manifest";
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: rcgen RC-FILE LISTING-FILE\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: rcgen RC-FILE LISTING-FILE [MANIFEST]\n");
         return 2;
     }
     try {
@@ -38,8 +51,16 @@ int main(int argc, char** argv) {
             const IconResource& icon = resources.icons.items[i];
             Write(dir + IconFileName(icon.id), IconFileBytes(icon));
         }
-        Write(rcFile, ResourceScript(resources, IconFileName));
-        Write(argv[2], ResourceListing(resources));
+        std::string script = ResourceScript(resources, IconFileName);
+        std::string listing = ResourceListing(resources);
+        if (argc == 4) {
+            std::string manifest = Read(argv[3]);
+            Write(dir + kManifestFile, manifest);
+            script += ManifestScript(kManifestFile);
+            listing += ManifestListing(manifest);
+        }
+        Write(rcFile, script);
+        Write(argv[2], listing);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "rcgen: %s\n", e.what());
         return 1;

@@ -52,6 +52,9 @@ DWORD GetSysColor(int nIndex) {
     }
 }
 
+// Qt's coordinates are the same at every scale: Qt scales them itself.
+UINT GetDpiForWindow(HWND) { return USER_DEFAULT_SCREEN_DPI; }
+
 int GetSystemMetrics(int nIndex) {
     switch (nIndex) {
         case SM_CXICON:

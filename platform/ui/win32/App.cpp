@@ -45,12 +45,15 @@ BOOL ui::OpenUrl(LPCTSTR lpszUrl) {
 int AfxWinMain(int, char**) {
     INITCOMMONCONTROLSEX icc = {};
     icc.dwSize = sizeof icc;
-    // Only the classes every version of the common controls knows: without
-    // a manifest the program gets version 5, which refuses the whole call
-    // for a flag it does not know, and the list and the up-down control
-    // would have no class.
-    icc.dwICC = ICC_LISTVIEW_CLASSES | ICC_UPDOWN_CLASS;
-    if (!InitCommonControlsEx(&icc)) InitCommonControls();
+    // The program's manifest gets it version 6, whose buttons, edit boxes
+    // and static texts are its own, in the desktop's visual style. Version 5
+    // (the executable without its manifest) refuses the whole call for the
+    // flag it does not know: then the list and the up-down control at least.
+    icc.dwICC = ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES | ICC_UPDOWN_CLASS;
+    if (!InitCommonControlsEx(&icc)) {
+        icc.dwICC = ICC_LISTVIEW_CLASSES | ICC_UPDOWN_CLASS;
+        if (!InitCommonControlsEx(&icc)) InitCommonControls();
+    }
     ui::NewSession();
     if (CWinApp* pApp = AfxGetApp()) pApp->InitInstance();
     ui::NewSession();

@@ -107,6 +107,7 @@ INT_PTR CALLBACK ui::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
     if (message != WM_INITDIALOG) return FALSE;
     auto* pCreation = reinterpret_cast<DialogCreation*>(lParam);
     BindWindow(hWnd, pCreation->pWnd);
+    KeepDialogScale(hWnd, pCreation->pTemplate);
     SetTemplateIcons(hWnd, *pCreation->pTemplate);
     RECT before, after;
     ::GetWindowRect(hWnd, &before);
@@ -136,6 +137,7 @@ DWORD ui::GetDefID(HWND hDlg) {
 
 bool ui::GetDialogBaseUnits(HWND hWnd, BaseUnits& units) {
     if (!IsLayerDialog(hWnd)) return false;
+    if (RescaledBaseUnits(hWnd, units)) return true;
     RECT rc = {0, 0, 4, 8};
     if (!::MapDialogRect(hWnd, &rc)) return false;
     units = {rc.right, rc.bottom};

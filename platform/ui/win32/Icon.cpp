@@ -1,6 +1,5 @@
 #include "platform/ui/Icon.h"
 
-#include <cstdlib>
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -66,51 +65,66 @@ HICON MakeIcon(const IconImage& image) {
     return hIcon;
 }
 
-// The image of the resource nearest to the size.
-const IconImage* Nearest(const IconResource& res, int size) {
+// The image to show at the size: its own, else the smallest larger one
+// (the system shrinks it more cleanly than it enlarges one), else the
+// largest there is.
+const IconImage* ImageFor(const IconResource& res, int size) {
     const IconImage* best = nullptr;
-    for (int i = 0; i < res.count; ++i)
-        if (!best || std::abs(res.images[i].size - size) < std::abs(best->size - size)) best = &res.images[i];
+    for (int i = 0; i < res.count; ++i) {
+        const IconImage* image = &res.images[i];
+        if (!best) {
+            best = image;
+        } else if (best->size < size) {
+            if (image->size > best->size) best = image;
+        } else if (image->size >= size && image->size < best->size) {
+            best = image;
+        }
+    }
     return best;
 }
 
-// The icons made so far, by resource id: the large one, and the small one
-// (the same where the resource has only one image).
-struct LoadedIcon {
-    HICON big;
-    HICON small;
-};
-
-std::map<UINT, LoadedIcon>& LoadedIcons() {
-    static auto* icons = new std::map<UINT, LoadedIcon>;
+// The icons made so far, one for each image; and the resource id of each
+// handle that LoadIcon gave or IconForDpi made.
+std::map<const IconImage*, HICON>& MadeIcons() {
+    static auto* icons = new std::map<const IconImage*, HICON>;
     return *icons;
+}
+
+std::map<HICON, UINT>& IconIds() {
+    static auto* ids = new std::map<HICON, UINT>;
+    return *ids;
+}
+
+HICON IconOfSize(UINT id, int size) {
+    const IconResource* res = FindIconResource(id);
+    if (!res || res->count == 0) return nullptr;
+    const IconImage* image = ImageFor(*res, size);
+    auto it = MadeIcons().find(image);
+    if (it != MadeIcons().end()) return it->second;
+    HICON hIcon = MakeIcon(*image);
+    if (!hIcon) return nullptr;
+    MadeIcons()[image] = hIcon;
+    IconIds()[hIcon] = id;
+    return hIcon;
 }
 
 }  // namespace
 
 HINSTANCE AfxGetResourceHandle() { return ui::Instance(); }
 
+// The big image at the system's DPI stands for the icon: the other sizes
+// are found from it where one is shown.
 HICON LoadIcon(HINSTANCE hInstance, LPCTSTR lpIconName) {
     uintptr_t name = reinterpret_cast<uintptr_t>(lpIconName);
     if (hInstance != AfxGetResourceHandle() || name == 0 || name > 0xFFFF) return nullptr;
-    UINT id = static_cast<UINT>(name);
-    auto it = LoadedIcons().find(id);
-    if (it != LoadedIcons().end()) return it->second.big;
-    const IconResource* res = FindIconResource(id);
-    if (!res || res->count == 0) return nullptr;
-    const IconImage* big = Nearest(*res, 32);
-    const IconImage* small = Nearest(*res, 16);
-    LoadedIcon icon;
-    icon.big = MakeIcon(*big);
-    if (!icon.big) return nullptr;
-    icon.small = small->size == 16 && small != big ? MakeIcon(*small) : nullptr;
-    if (!icon.small) icon.small = icon.big;
-    LoadedIcons()[id] = icon;
-    return icon.big;
+    return IconOfSize(static_cast<UINT>(name), ui::MetricForDpi(SM_CXICON, ui::SystemDpi()));
 }
 
-HICON ui::SmallIconOf(HICON hIcon) {
-    for (const auto& entry : LoadedIcons())
-        if (entry.second.big == hIcon) return entry.second.small;
-    return hIcon;
+HICON ui::IconForDpi(HICON hIcon, UINT dpi, bool bSmall) {
+    auto it = IconIds().find(hIcon);
+    if (it == IconIds().end()) return hIcon;
+    HICON hSized = IconOfSize(it->second, MetricForDpi(bSmall ? SM_CXSMICON : SM_CXICON, dpi));
+    return hSized ? hSized : hIcon;
 }
+
+HICON ui::SmallIconOf(HICON hIcon) { return IconForDpi(hIcon, SystemDpi(), true); }

@@ -44,10 +44,37 @@ bool IsLayerDialog(HWND hWnd);
 // dialog manager does. TRUE when the message was used up.
 bool PreTranslateMessage(MSG& msg);
 
+// ---- The screen's scale ----
+
+// The DPI of the system (the primary monitor's when the program started).
+UINT SystemDpi();
+// The DPI the window is laid out at: its top-level window's, as the last
+// WM_DPICHANGED gave it.
+UINT WindowDpi(HWND hWnd);
+// GetSystemMetrics at that DPI.
+int MetricForDpi(int nIndex, UINT dpi);
+// Keeps what a dialog is laid out again from when its DPI changes, and
+// turns the system's own rescaling of it off.
+void KeepDialogScale(HWND hDlg, const DialogTemplate* pTemplate);
+void ForgetDialogScale(HWND hDlg);
+// WM_DPICHANGED of a top-level window: a dialog's font, controls and list
+// columns at the new DPI, the window's icons at its sizes, the frame at the
+// rectangle the system suggests.
+void RescaleWindow(HWND hWnd, UINT dpi, const RECT& rcSuggested);
+// The base units of a dialog laid out again at another DPI than the one it
+// was made at; false for one that never was.
+bool RescaledBaseUnits(HWND hDlg, BaseUnits& units);
+
 // ---- Icons ----
 
-// The 16 by 16 image of an icon loaded from the resources, or the icon itself.
+// The image of an icon loaded from the resources for the size of that DPI
+// (SM_CXSMICON for the small one, SM_CXICON for the big one), or the icon
+// itself when it is none of those.
+HICON IconForDpi(HICON hIcon, UINT dpi, bool bSmall);
+// The small image at the system's DPI, as the notification area shows it.
 HICON SmallIconOf(HICON hIcon);
+// Sends the window its icons (SetIcon's) at the sizes of its DPI.
+void ShowIcons(HWND hWnd);
 
 // ---- The tray ----
 

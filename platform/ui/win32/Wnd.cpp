@@ -91,6 +91,7 @@ LRESULT CALLBACK LayerWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
         LRESULT r = CallWindowProcW(super, hWnd, message, wParam, lParam);
         SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(super));
         Supers().erase(hWnd);
+        ui::ForgetDialogScale(hWnd);
         ui::WindowDestroyed(hWnd);
         return r;
     }
@@ -110,6 +111,9 @@ LRESULT CALLBACK LayerWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
         switch (message) {
             case WM_ENDSESSION:
                 if (wParam) AfxEndSession();
+                return 0;
+            case WM_DPICHANGED:
+                ui::RescaleWindow(hWnd, LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
                 return 0;
             case WM_HELP:
                 // F1: the help command, wherever the focus is in the window.
@@ -175,10 +179,18 @@ BOOL ui::IsWindowEnabled(HWND hWnd) { return ::IsWindowEnabled(hWnd); }
 HICON ui::SetIcon(HWND hWnd, HICON hIcon, BOOL bBigIcon) {
     if (!::IsWindow(hWnd)) return nullptr;
     HICON hOld = GetIcon(hWnd, bBigIcon);
-    HICON hShown = bBigIcon ? hIcon : SmallIconOf(hIcon);
+    HICON hShown = IconForDpi(hIcon, WindowDpi(hWnd), !bBigIcon);
     ::SendMessageW(hWnd, WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hShown));
     SetPropW(hWnd, bBigIcon ? L"ZandowaBigIcon" : L"ZandowaSmallIcon", hIcon);
     return hOld;
+}
+
+void ui::ShowIcons(HWND hWnd) {
+    const UINT dpi = WindowDpi(hWnd);
+    for (BOOL bBig : {TRUE, FALSE})
+        if (HICON hIcon = GetIcon(hWnd, bBig))
+            ::SendMessageW(hWnd, WM_SETICON, bBig ? ICON_BIG : ICON_SMALL,
+                           reinterpret_cast<LPARAM>(IconForDpi(hIcon, dpi, !bBig)));
 }
 
 HICON ui::GetIcon(HWND hWnd, BOOL bBigIcon) {

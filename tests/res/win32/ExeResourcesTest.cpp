@@ -104,6 +104,20 @@ TEST(ExeResourcesTest, ListingHoldsTheTables) {
     EXPECT_FALSE(RecordsOf("menu").empty());
     EXPECT_FALSE(RecordsOf("string").empty());
     EXPECT_EQ(1u, RecordsOf("version").size());
+    EXPECT_EQ(1u, RecordsOf("manifest").size());
+}
+
+// The loader reads the process's manifest as resource 1 of type RT_MANIFEST;
+// its effects are ManifestTest's.
+TEST(ExeResourcesTest, ManifestIsTheProgramsOwn) {
+    ASSERT_EQ(1u, RecordsOf("manifest").size());
+    const Fields& record = Listing()[RecordsOf("manifest")[0]];
+    ASSERT_EQ(3u, record.size());
+    HRSRC hRes = FindResourceW(Self(), MAKEINTRESOURCEW(Id(record[1])), Type(RT_MANIFEST));
+    ASSERT_NE(nullptr, hRes);
+    const auto* bytes = static_cast<const char*>(LockResource(LoadResource(Self(), hRes)));
+    ASSERT_NE(nullptr, bytes);
+    EXPECT_EQ(record[2], std::string(bytes, SizeofResource(Self(), hRes)));
 }
 
 TEST(ExeResourcesTest, EveryResourceIsJapanese) {

@@ -74,9 +74,11 @@ protected:
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
         if (m_nIDTemplate == IDD_MAIN) {
-            m_list.InsertColumn(0, TXT_COL_NAME, LVCFMT_LEFT, 64);
-            m_list.InsertColumn(1, TXT_COL_URL, LVCFMT_LEFT, 256);
-            m_list.InsertColumn(2, TXT_COL_STATUS, LVCFMT_LEFT, 64);
+            // The watch list's widths, at the window's DPI as it sets them.
+            const int dpi = static_cast<int>(GetDpiForWindow(m_hWnd));
+            m_list.InsertColumn(0, TXT_COL_NAME, LVCFMT_LEFT, 64 * dpi / USER_DEFAULT_SCREEN_DPI);
+            m_list.InsertColumn(1, TXT_COL_URL, LVCFMT_LEFT, 256 * dpi / USER_DEFAULT_SCREEN_DPI);
+            m_list.InsertColumn(2, TXT_COL_STATUS, LVCFMT_LEFT, 64 * dpi / USER_DEFAULT_SCREEN_DPI);
             const struct {
                 const char* name;
                 const char* url;
