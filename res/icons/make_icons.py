@@ -141,10 +141,12 @@ def tray_icon(size, fill, letter):
 def app_icon(size):
     # The sheet with a magnifying glass over it, drawn on the grid of the size:
     # the 32-pixel picture's geometry in units of size/32, with outlines one
-    # pixel wide up to 48 and wider above, and the glass's dither only where
-    # its pixels are too small to read as a pattern.
+    # pixel wide up to 48 and wider above (from 128 up thinner than the
+    # geometry's share, with finer and more text lines), and the glass's
+    # dither only where its pixels are too small to read as a pattern.
     s = size / 32
-    line = max(1, round(size / 40))
+    large = size >= 128
+    line = round(size / 48) if large else max(1, round(size / 40))
     img = Image(size)
     # The sheet, its top-right corner folded over towards the reader.
     left, top = round(5 * s), round(1 * s)
@@ -171,8 +173,8 @@ def app_icon(size):
     # 32 a line every three pixels; the small sizes keep a pixel of paper
     # between lines, the large ones lines a third of their spacing thick.
     ends = (16, 17, 23, 21, 23, 19, 22)
-    step = max(2, round(3 * s))
-    thick = max(1, round(step / 3))
+    step = round(2.5 * s) if large else max(2, round(3 * s))
+    thick = round(step * 0.3) if large else max(1, round(step / 3))
     x0 = left + round(3 * s)
     y = top + round(4 * s)
     i = 0
@@ -186,7 +188,7 @@ def app_icon(size):
     img.stroke(17.5 * s, 19.5 * s, 27.5 * s, 30.0 * s, 4.2 * s, "n")
     img.stroke(17.5 * s, 19.5 * s, 27.0 * s, 29.5 * s, 2.4 * s, "b")
     img.disc(cx, cy, r, "g")
-    img.disc(cx, cy, r - max(1.3, 1.6 * s), "c")
+    img.disc(cx, cy, r - (1.3 * s if large else max(1.3, 1.6 * s)), "c")
     if size <= 48:
         for x, y in img.each():
             if img.get(x, y) == "c" and (x + y) % 2 == 0:

@@ -219,8 +219,9 @@ std::vector<std::string> Pixels(const XpmFile& file) {
 // Each size is drawn on its own grid, not a smaller picture enlarged: the
 // enlargement of a smaller size by repeating its pixels (what a loader does
 // when it has no picture of the size) must leave a real part of the picture
-// different. Of the drawings, 64 against 256 differ least, in about 5 % of
-// the pixels; an enlargement differs in none.
+// different. Of the drawings, the tray's 16 and 32 differ least, in about 6 % of
+// the pixels (flat areas grow with the size, their edges less); an
+// enlargement differs in none.
 TEST(IconsTest, EverySizeIsADrawingOfItsOwn) {
     for (const ExpectedIcon& icon : Expected()) {
         for (const XpmFile& large : icon.images) {
