@@ -92,10 +92,11 @@ class Image:
 
 # The sizes each picture is drawn at: those the desktops ask for at 100 to
 # 200 % (16 and 32 at 100 %, 20 and 40 at 125 %, 24 and 48 at 150 %, 32 and 64
-# at 200 %), and for the program also Explorer's 256. The icon theme also takes
-# a 128 of the program's picture, which software centres show.
+# at 200 %), for the tray also the 22 of the X trays' icon windows, and for
+# the program Explorer's 256. The icon theme also takes a 128 of the
+# program's picture, which software centres show.
 APP_SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
-TRAY_SIZES = (16, 20, 24, 32, 40, 48, 64)
+TRAY_SIZES = (16, 20, 22, 24, 32, 40, 48, 64)
 THEME_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 
@@ -111,7 +112,7 @@ LETTERS = {
 
 # Per tray size: the black rim's width and the letter's stroke, in pixels. The
 # large sizes take thinner strokes than a plain enlargement would give them.
-TRAY_STROKES = {16: (1, 2), 20: (1, 2.6), 24: (1.5, 3), 32: (2, 4), 40: (2, 4.6), 48: (2.5, 5.4), 64: (3, 7)}
+TRAY_STROKES = {16: (1, 2), 20: (1, 2.6), 22: (1, 2.8), 24: (1.5, 3), 32: (2, 4), 40: (2, 4.6), 48: (2.5, 5.4), 64: (3, 7)}
 
 
 def tray_icon(size, fill, letter):

@@ -13,6 +13,7 @@
 #include "res/icons/app_64.xpm"
 #include "res/icons/tray_error_16.xpm"
 #include "res/icons/tray_error_20.xpm"
+#include "res/icons/tray_error_22.xpm"
 #include "res/icons/tray_error_24.xpm"
 #include "res/icons/tray_error_32.xpm"
 #include "res/icons/tray_error_40.xpm"
@@ -20,6 +21,7 @@
 #include "res/icons/tray_error_64.xpm"
 #include "res/icons/tray_normal_16.xpm"
 #include "res/icons/tray_normal_20.xpm"
+#include "res/icons/tray_normal_22.xpm"
 #include "res/icons/tray_normal_24.xpm"
 #include "res/icons/tray_normal_32.xpm"
 #include "res/icons/tray_normal_40.xpm"
@@ -27,6 +29,7 @@
 #include "res/icons/tray_normal_64.xpm"
 #include "res/icons/tray_updated_16.xpm"
 #include "res/icons/tray_updated_20.xpm"
+#include "res/icons/tray_updated_22.xpm"
 #include "res/icons/tray_updated_24.xpm"
 #include "res/icons/tray_updated_32.xpm"
 #include "res/icons/tray_updated_40.xpm"
@@ -39,14 +42,14 @@ namespace {
 const IconImage s_app[] = {{256, app_256_xpm}, {64, app_64_xpm}, {48, app_48_xpm}, {40, app_40_xpm},
                            {32, app_32_xpm},   {24, app_24_xpm}, {20, app_20_xpm}, {16, app_16_xpm}};
 const IconImage s_trayNormal[] = {{64, tray_normal_64_xpm}, {48, tray_normal_48_xpm}, {40, tray_normal_40_xpm},
-                                  {32, tray_normal_32_xpm}, {24, tray_normal_24_xpm}, {20, tray_normal_20_xpm},
-                                  {16, tray_normal_16_xpm}};
+                                  {32, tray_normal_32_xpm}, {24, tray_normal_24_xpm}, {22, tray_normal_22_xpm},
+                                  {20, tray_normal_20_xpm}, {16, tray_normal_16_xpm}};
 const IconImage s_trayError[] = {{64, tray_error_64_xpm}, {48, tray_error_48_xpm}, {40, tray_error_40_xpm},
-                                 {32, tray_error_32_xpm}, {24, tray_error_24_xpm}, {20, tray_error_20_xpm},
-                                 {16, tray_error_16_xpm}};
+                                 {32, tray_error_32_xpm}, {24, tray_error_24_xpm}, {22, tray_error_22_xpm},
+                                 {20, tray_error_20_xpm}, {16, tray_error_16_xpm}};
 const IconImage s_trayUpdated[] = {{64, tray_updated_64_xpm}, {48, tray_updated_48_xpm}, {40, tray_updated_40_xpm},
-                                   {32, tray_updated_32_xpm}, {24, tray_updated_24_xpm}, {20, tray_updated_20_xpm},
-                                   {16, tray_updated_16_xpm}};
+                                   {32, tray_updated_32_xpm}, {24, tray_updated_24_xpm}, {22, tray_updated_22_xpm},
+                                   {20, tray_updated_20_xpm}, {16, tray_updated_16_xpm}};
 
 template <size_t N>
 constexpr IconResource Icon(UINT id, const IconImage (&images)[N]) {

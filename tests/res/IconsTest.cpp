@@ -22,6 +22,7 @@
 #include "res/icons/app_64.xpm"
 #include "res/icons/tray_error_16.xpm"
 #include "res/icons/tray_error_20.xpm"
+#include "res/icons/tray_error_22.xpm"
 #include "res/icons/tray_error_24.xpm"
 #include "res/icons/tray_error_32.xpm"
 #include "res/icons/tray_error_40.xpm"
@@ -29,6 +30,7 @@
 #include "res/icons/tray_error_64.xpm"
 #include "res/icons/tray_normal_16.xpm"
 #include "res/icons/tray_normal_20.xpm"
+#include "res/icons/tray_normal_22.xpm"
 #include "res/icons/tray_normal_24.xpm"
 #include "res/icons/tray_normal_32.xpm"
 #include "res/icons/tray_normal_40.xpm"
@@ -36,6 +38,7 @@
 #include "res/icons/tray_normal_64.xpm"
 #include "res/icons/tray_updated_16.xpm"
 #include "res/icons/tray_updated_20.xpm"
+#include "res/icons/tray_updated_22.xpm"
 #include "res/icons/tray_updated_24.xpm"
 #include "res/icons/tray_updated_32.xpm"
 #include "res/icons/tray_updated_40.xpm"
@@ -70,18 +73,18 @@ const std::vector<ExpectedIcon>& Expected() {
         {IDI_TRAY_NORMAL,
          {File("tray_normal_64", tray_normal_64_xpm, 64), File("tray_normal_48", tray_normal_48_xpm, 48),
           File("tray_normal_40", tray_normal_40_xpm, 40), File("tray_normal_32", tray_normal_32_xpm, 32),
-          File("tray_normal_24", tray_normal_24_xpm, 24), File("tray_normal_20", tray_normal_20_xpm, 20),
-          File("tray_normal_16", tray_normal_16_xpm, 16)}},
+          File("tray_normal_24", tray_normal_24_xpm, 24), File("tray_normal_22", tray_normal_22_xpm, 22),
+          File("tray_normal_20", tray_normal_20_xpm, 20), File("tray_normal_16", tray_normal_16_xpm, 16)}},
         {IDI_TRAY_ERROR,
          {File("tray_error_64", tray_error_64_xpm, 64), File("tray_error_48", tray_error_48_xpm, 48),
           File("tray_error_40", tray_error_40_xpm, 40), File("tray_error_32", tray_error_32_xpm, 32),
-          File("tray_error_24", tray_error_24_xpm, 24), File("tray_error_20", tray_error_20_xpm, 20),
-          File("tray_error_16", tray_error_16_xpm, 16)}},
+          File("tray_error_24", tray_error_24_xpm, 24), File("tray_error_22", tray_error_22_xpm, 22),
+          File("tray_error_20", tray_error_20_xpm, 20), File("tray_error_16", tray_error_16_xpm, 16)}},
         {IDI_TRAY_UPDATED,
          {File("tray_updated_64", tray_updated_64_xpm, 64), File("tray_updated_48", tray_updated_48_xpm, 48),
           File("tray_updated_40", tray_updated_40_xpm, 40), File("tray_updated_32", tray_updated_32_xpm, 32),
-          File("tray_updated_24", tray_updated_24_xpm, 24), File("tray_updated_20", tray_updated_20_xpm, 20),
-          File("tray_updated_16", tray_updated_16_xpm, 16)}},
+          File("tray_updated_24", tray_updated_24_xpm, 24), File("tray_updated_22", tray_updated_22_xpm, 22),
+          File("tray_updated_20", tray_updated_20_xpm, 20), File("tray_updated_16", tray_updated_16_xpm, 16)}},
     };
     return s_expected;
 }
@@ -192,13 +195,13 @@ TEST(IconsTest, TrayIconsAreDiscsOnTransparency) {
     }
 }
 
-// The sizes the desktops ask for at 100, 125, 150 and 200 %, and Explorer's
-// largest for the program: each icon has a picture of every size it is shown
-// at, so no system has to stretch one.
+// The sizes the desktops ask for at 100, 125, 150 and 200 %, for the tray
+// also the X trays' 22, and Explorer's largest for the program: each icon
+// has a picture of every size it is shown at, so no system has to stretch
+// one.
 TEST(IconsTest, EachIconHasEverySizeTheDesktopsAskFor) {
-    const std::vector<int> tray = {64, 48, 40, 32, 24, 20, 16};
-    std::vector<int> app = tray;
-    app.insert(app.begin(), 256);
+    const std::vector<int> app = {256, 64, 48, 40, 32, 24, 20, 16};
+    const std::vector<int> tray = {64, 48, 40, 32, 24, 22, 20, 16};
     for (const ExpectedIcon& icon : Expected()) {
         std::vector<int> sizes;
         for (const XpmFile& file : icon.images) sizes.push_back(file.size);

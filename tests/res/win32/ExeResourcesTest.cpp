@@ -456,9 +456,8 @@ TEST(ExeResourcesTest, ProgramFileHasEverySizeOfEachIcon) {
         if (c == '/') c = '\\';
     HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     ASSERT_NE(nullptr, module) << path << ": error " << GetLastError();
-    const std::vector<int> tray = {64, 48, 40, 32, 24, 20, 16};
-    std::vector<int> app = tray;
-    app.insert(app.begin(), 256);
+    const std::vector<int> app = {256, 64, 48, 40, 32, 24, 20, 16};
+    const std::vector<int> tray = {64, 48, 40, 32, 24, 22, 20, 16};
     for (UINT id : {IDI_APP, IDI_TRAY_NORMAL, IDI_TRAY_ERROR, IDI_TRAY_UPDATED}) {
         SCOPED_TRACE("icon " + std::to_string(id));
         std::vector<int> listed, real;
