@@ -89,7 +89,6 @@ class Image:
                 self.set(x, y, c)
 
 
-
 # The sizes each picture is drawn at: those the desktops ask for at 100 to
 # 200 % (16 and 32 at 100 %, 20 and 40 at 125 %, 24 and 48 at 150 %, 32 and 64
 # at 200 %), for the tray also the 22 of the X trays' icon windows, and for
