@@ -82,9 +82,12 @@ start_xvfb() {
 # The notification area of the XEmbed kind, at the top right, as wide as its
 # icons; $panel is its window once it shows.
 panel=
+# The panel is TRAYER_HEIGHT pixels high (32 unless set); trayer_pid is its
+# process.
 start_trayer() {
-  trayer --edge top --align right --widthtype request --height 32 >/dev/null 2>&1 &
-  started $!
+  trayer --edge top --align right --widthtype request --height "${TRAYER_HEIGHT:-32}" >/dev/null 2>&1 &
+  trayer_pid=$!
+  started $trayer_pid
   # A busy machine (Wine starting beside it) may take seconds.
   wait_for 300 xdotool search --onlyvisible --classname panel || fail "trayer did not come up"
   panel=$(xdotool search --onlyvisible --classname panel | head -1)

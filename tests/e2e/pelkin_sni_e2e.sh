@@ -132,6 +132,14 @@ choose() {
 start
 wait_for 100 eval '[ "$(menu_path)" = /MenuBar ]' || fail "the item exports no menu: $(menu_path)"
 step "開始: the window hid, the icon is a StatusNotifierItem with a menu"
+# The pictures the item offers the host to choose from: one of each size the
+# tray's icons are drawn at (Qt sends none above 64).
+it=$(item)
+pixmaps=$(gdbus call --session --dest "${it%%/*}" --object-path "/${it#*/}" \
+  --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem IconPixmap |
+  grep -oE '\(([0-9]+), \1, \[' | grep -oE '^\([0-9]+' | tr -d '(' | sort -n | tr '\n' ' ')
+[ "$pixmaps" = "16 20 22 24 32 40 48 64 " ] || fail "the item's IconPixmap has the sizes '$pixmaps'"
+step "the item's IconPixmap offers the pictures of 16, 20, 22, 24, 32, 40, 48 and 64 pixels"
 
 open_menu
 mkdir -p "$shots"

@@ -34,7 +34,16 @@ fi
 start_trayer
 
 if [ -z "$wine_run" ]; then
-  QT_QPA_PLATFORM=xcb timeout 40 "$probe"
+  QT_QPA_PLATFORM=xcb timeout 40 "$probe" || exit
+  # The icon at the size its host gives it (Qt asks for a window 22 of its
+  # pixels wide; the panel's height bounds it): at a scale factor of 2 the
+  # picture drawn for the screen's pixels must show, not a smaller one
+  # enlarged, in this panel and in a higher one.
+  QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 timeout 40 "$probe" --picture || exit
+  kill "$trayer_pid"
+  wait "$trayer_pid" 2>/dev/null
+  TRAYER_HEIGHT=48 start_trayer
+  QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 timeout 40 "$probe" --picture
   exit
 fi
 

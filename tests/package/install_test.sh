@@ -40,7 +40,7 @@ installed=1
 step "installed $(dpkg-query -W -f='${Package} ${Version}' pelkin)"
 
 for f in /usr/bin/pelkin /usr/bin/pelkin-launcher /usr/share/applications/pelkin.desktop \
-  /usr/share/icons/hicolor/{16x16,32x32,64x64,128x128,256x256}/apps/pelkin.png \
+  /usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/pelkin.png \
   /usr/share/metainfo/org.zandowa.pelkin.metainfo.xml /usr/share/doc/pelkin/copyright; do
   [ -s "$f" ] || fail "$f is missing"
 done

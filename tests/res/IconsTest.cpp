@@ -13,10 +13,37 @@
 // The test includes the XPM files itself, so it knows each array's real length
 // and can tell a header that promises more lines than the file holds.
 #include "res/icons/app_16.xpm"
+#include "res/icons/app_20.xpm"
+#include "res/icons/app_24.xpm"
+#include "res/icons/app_256.xpm"
 #include "res/icons/app_32.xpm"
-#include "res/icons/tray_error.xpm"
-#include "res/icons/tray_normal.xpm"
-#include "res/icons/tray_updated.xpm"
+#include "res/icons/app_40.xpm"
+#include "res/icons/app_48.xpm"
+#include "res/icons/app_64.xpm"
+#include "res/icons/tray_error_16.xpm"
+#include "res/icons/tray_error_20.xpm"
+#include "res/icons/tray_error_22.xpm"
+#include "res/icons/tray_error_24.xpm"
+#include "res/icons/tray_error_32.xpm"
+#include "res/icons/tray_error_40.xpm"
+#include "res/icons/tray_error_48.xpm"
+#include "res/icons/tray_error_64.xpm"
+#include "res/icons/tray_normal_16.xpm"
+#include "res/icons/tray_normal_20.xpm"
+#include "res/icons/tray_normal_22.xpm"
+#include "res/icons/tray_normal_24.xpm"
+#include "res/icons/tray_normal_32.xpm"
+#include "res/icons/tray_normal_40.xpm"
+#include "res/icons/tray_normal_48.xpm"
+#include "res/icons/tray_normal_64.xpm"
+#include "res/icons/tray_updated_16.xpm"
+#include "res/icons/tray_updated_20.xpm"
+#include "res/icons/tray_updated_22.xpm"
+#include "res/icons/tray_updated_24.xpm"
+#include "res/icons/tray_updated_32.xpm"
+#include "res/icons/tray_updated_40.xpm"
+#include "res/icons/tray_updated_48.xpm"
+#include "res/icons/tray_updated_64.xpm"
 
 namespace {
 
@@ -39,10 +66,25 @@ struct ExpectedIcon {
 
 const std::vector<ExpectedIcon>& Expected() {
     static const std::vector<ExpectedIcon> s_expected = {
-        {IDI_APP, {File("app_32", app_32_xpm, 32), File("app_16", app_16_xpm, 16)}},
-        {IDI_TRAY_NORMAL, {File("tray_normal", tray_normal_xpm, 32)}},
-        {IDI_TRAY_ERROR, {File("tray_error", tray_error_xpm, 32)}},
-        {IDI_TRAY_UPDATED, {File("tray_updated", tray_updated_xpm, 32)}},
+        {IDI_APP,
+         {File("app_256", app_256_xpm, 256), File("app_64", app_64_xpm, 64), File("app_48", app_48_xpm, 48),
+          File("app_40", app_40_xpm, 40), File("app_32", app_32_xpm, 32), File("app_24", app_24_xpm, 24),
+          File("app_20", app_20_xpm, 20), File("app_16", app_16_xpm, 16)}},
+        {IDI_TRAY_NORMAL,
+         {File("tray_normal_64", tray_normal_64_xpm, 64), File("tray_normal_48", tray_normal_48_xpm, 48),
+          File("tray_normal_40", tray_normal_40_xpm, 40), File("tray_normal_32", tray_normal_32_xpm, 32),
+          File("tray_normal_24", tray_normal_24_xpm, 24), File("tray_normal_22", tray_normal_22_xpm, 22),
+          File("tray_normal_20", tray_normal_20_xpm, 20), File("tray_normal_16", tray_normal_16_xpm, 16)}},
+        {IDI_TRAY_ERROR,
+         {File("tray_error_64", tray_error_64_xpm, 64), File("tray_error_48", tray_error_48_xpm, 48),
+          File("tray_error_40", tray_error_40_xpm, 40), File("tray_error_32", tray_error_32_xpm, 32),
+          File("tray_error_24", tray_error_24_xpm, 24), File("tray_error_22", tray_error_22_xpm, 22),
+          File("tray_error_20", tray_error_20_xpm, 20), File("tray_error_16", tray_error_16_xpm, 16)}},
+        {IDI_TRAY_UPDATED,
+         {File("tray_updated_64", tray_updated_64_xpm, 64), File("tray_updated_48", tray_updated_48_xpm, 48),
+          File("tray_updated_40", tray_updated_40_xpm, 40), File("tray_updated_32", tray_updated_32_xpm, 32),
+          File("tray_updated_24", tray_updated_24_xpm, 24), File("tray_updated_22", tray_updated_22_xpm, 22),
+          File("tray_updated_20", tray_updated_20_xpm, 20), File("tray_updated_16", tray_updated_16_xpm, 16)}},
     };
     return s_expected;
 }
@@ -134,20 +176,86 @@ TEST(IconsTest, AbsentIdsFindNothing) {
     }
 }
 
-// A tray icon is a disc: its corners must be transparent, or the tray shows a square.
+// A tray icon is a disc at every size: its corners must be transparent, or
+// the tray shows a square.
 TEST(IconsTest, TrayIconsAreDiscsOnTransparency) {
     for (const ExpectedIcon& icon : Expected()) {
         if (icon.id == IDI_APP) continue;
-        const XpmFile& file = icon.images[0];
-        SCOPED_TRACE(file.name);
-        Colours colours;
-        CheckXpm(file, colours);
-        ASSERT_FALSE(HasFatalFailure());
-        int last = file.size - 1;
-        for (auto [x, y] : {std::pair{0, 0}, {last, 0}, {0, last}, {last, last}}) {
-            EXPECT_EQ("None", PixelColour(file, colours, x, y)) << x << "," << y;
+        for (const XpmFile& file : icon.images) {
+            SCOPED_TRACE(file.name);
+            Colours colours;
+            CheckXpm(file, colours);
+            ASSERT_FALSE(HasFatalFailure());
+            int last = file.size - 1;
+            for (auto [x, y] : {std::pair{0, 0}, {last, 0}, {0, last}, {last, last}}) {
+                EXPECT_EQ("None", PixelColour(file, colours, x, y)) << x << "," << y;
+            }
+            EXPECT_NE("None", PixelColour(file, colours, file.size / 2, 2));
         }
-        EXPECT_NE("None", PixelColour(file, colours, file.size / 2, 2));
+    }
+}
+
+// The sizes the desktops ask for at 100, 125, 150 and 200 %, for the tray
+// also the X trays' 22, and Explorer's largest for the program: each icon
+// has a picture of every size it is shown at, so no system has to stretch
+// one.
+TEST(IconsTest, EachIconHasEverySizeTheDesktopsAskFor) {
+    const std::vector<int> app = {256, 64, 48, 40, 32, 24, 20, 16};
+    const std::vector<int> tray = {64, 48, 40, 32, 24, 22, 20, 16};
+    for (const ExpectedIcon& icon : Expected()) {
+        std::vector<int> sizes;
+        for (const XpmFile& file : icon.images) sizes.push_back(file.size);
+        EXPECT_EQ(icon.id == IDI_APP ? app : tray, sizes) << "icon " << icon.id;
+    }
+}
+
+// The pixels of an image, top row first, as their colour values.
+std::vector<std::string> Pixels(const XpmFile& file) {
+    Colours colours;
+    CheckXpm(file, colours);
+    std::vector<std::string> pixels;
+    for (int y = 0; y < file.size; ++y)
+        for (int x = 0; x < file.size; ++x) pixels.push_back(PixelColour(file, colours, x, y));
+    return pixels;
+}
+
+// Each size is drawn on its own grid, not a smaller picture enlarged: the
+// enlargement of a smaller size by repeating its pixels (what a loader does
+// when it has no picture of the size) must leave a real part of the picture
+// different. Of the drawings, the tray's 16 and 32 differ least, in about 6 % of
+// the pixels (flat areas grow with the size, their edges less); an
+// enlargement differs in none.
+TEST(IconsTest, EverySizeIsADrawingOfItsOwn) {
+    for (const ExpectedIcon& icon : Expected()) {
+        for (const XpmFile& large : icon.images) {
+            const std::vector<std::string> drawn = Pixels(large);
+            for (const XpmFile& small : icon.images) {
+                if (small.size >= large.size) continue;
+                SCOPED_TRACE(std::string(small.name) + " enlarged to " + large.name);
+                const std::vector<std::string> enlarged = Pixels(small);
+                int n = large.size, m = small.size, differ = 0;
+                for (int y = 0; y < n; ++y)
+                    for (int x = 0; x < n; ++x) differ += drawn[y * n + x] != enlarged[(y * m / n) * m + x * m / n];
+                EXPECT_GT(differ, n * n * 3 / 100) << differ << " of " << n * n << " pixels differ";
+            }
+        }
+    }
+}
+
+// The pictures are one design: at every size the tray's states differ only
+// in their colour and letter, so the disc's outline is the same at a size.
+TEST(IconsTest, TrayStatesShareTheirOutlineAtEachSize) {
+    const std::vector<ExpectedIcon>& icons = Expected();
+    for (size_t k = 0; k < icons[1].images.size(); ++k) {
+        std::vector<std::vector<bool>> clear;
+        for (size_t i = 1; i < icons.size(); ++i) {
+            std::vector<bool> mask;
+            for (const std::string& p : Pixels(icons[i].images[k])) mask.push_back(p == "None");
+            clear.push_back(mask);
+        }
+        SCOPED_TRACE(icons[1].images[k].name);
+        EXPECT_EQ(clear[0], clear[1]);
+        EXPECT_EQ(clear[0], clear[2]);
     }
 }
 

@@ -171,7 +171,7 @@ int ui::DrawText(HDC hDC, const std::u16string& str, LPRECT lpRect, UINT nFormat
 
 BOOL ui::DrawIcon(HDC hDC, int x, int y, HICON hIcon) {
     if (!hDC->painter) return FALSE;
-    QPixmap pm = IconPixmap(hIcon, 32);
+    QPixmap pm = IconPixmap(hIcon, 32, hDC->painter->device()->devicePixelRatioF());
     if (pm.isNull()) return FALSE;
     hDC->painter->drawPixmap(QRect(x, y, 32, 32), pm);
     return TRUE;

@@ -115,7 +115,8 @@ void DialogWindow::CreateControls(const DialogTemplate& t) {
                 if ((item.style & 0x1F) == SS_ICON) {
                     auto* label = new QLabel(this);
                     // The window system sizes an icon static to its icon.
-                    QPixmap pm = IconPixmap(::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(item.iconId)), 32);
+                    QPixmap pm = IconPixmap(::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(item.iconId)), 32,
+                                            label->devicePixelRatioF());
                     label->setPixmap(pm);
                     w = label;
                 } else {

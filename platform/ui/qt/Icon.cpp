@@ -1,5 +1,8 @@
 #include "platform/ui/Icon.h"
 
+#include <QIconEngine>
+#include <QPainter>
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -20,6 +23,54 @@ std::map<UINT, std::unique_ptr<HICON__>>& LoadedIcons() {
     static auto* icons = new std::map<UINT, std::unique_ptr<HICON__>>;
     return *icons;
 }
+
+// The resource's pictures, each drawn for its size. Asked for a square it
+// has no picture of (a tray host's window of 22, say), it centres the
+// largest picture that fits, unscaled, so that every pixel shows as drawn;
+// only below its smallest picture does it shrink one. Sizes are the device's
+// pixels: QIcon multiplies by the scale factor before it asks.
+class DrawnIconEngine : public QIconEngine {
+public:
+    explicit DrawnIconEngine(const IconResource* res) : m_res(res) {}
+
+    QIconEngine* clone() const override { return new DrawnIconEngine(m_res); }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (int i = 0; i < m_res->count; ++i) sizes.append(QSize(m_res->images[i].size, m_res->images[i].size));
+        return sizes;
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = std::min(size.width(), size.height());
+        const IconImage* fit = nullptr;
+        const IconImage* smallest = nullptr;
+        for (int i = 0; i < m_res->count; ++i) {
+            const IconImage& img = m_res->images[i];
+            if (img.size <= side && (!fit || img.size > fit->size)) fit = &img;
+            if (!smallest || img.size < smallest->size) smallest = &img;
+        }
+        if (!smallest || side < 1) return QPixmap();
+        QPixmap picture(fit ? fit->xpm : smallest->xpm);
+        if (!fit) picture = picture.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (picture.size() == size) return picture;
+        QPixmap out(size);
+        out.fill(Qt::transparent);
+        QPainter painter(&out);
+        painter.drawPixmap((size.width() - picture.width()) / 2, (size.height() - picture.height()) / 2, picture);
+        return out;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const qreal ratio = painter->device()->devicePixelRatioF();
+        QPixmap pm = pixmap(QSize(qRound(rect.width() * ratio), qRound(rect.height() * ratio)), mode, state);
+        pm.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect.topLeft(), pm);
+    }
+
+private:
+    const IconResource* m_res;
+};
 
 }  // namespace
 
@@ -43,20 +94,21 @@ HICON LoadIcon(HINSTANCE hInstance, LPCTSTR lpIconName) {
 
 QIcon IconOf(HICON hIcon) {
     if (!hIcon) return QIcon();
-    if (hIcon->icon.isNull())
-        for (int i = 0; i < hIcon->res->count; ++i) hIcon->icon.addPixmap(QPixmap(hIcon->res->images[i].xpm));
+    if (hIcon->icon.isNull()) hIcon->icon = QIcon(new DrawnIconEngine(hIcon->res));
     return hIcon->icon;
 }
 
-QPixmap IconPixmap(HICON hIcon, int size) {
+QPixmap IconPixmap(HICON hIcon, int size, qreal devicePixelRatio) {
     if (!hIcon) return QPixmap();
+    const int pixels = qRound(size * devicePixelRatio);
     const IconImage* best = nullptr;
     for (int i = 0; i < hIcon->res->count; ++i) {
         const IconImage& img = hIcon->res->images[i];
-        if (!best || std::abs(img.size - size) < std::abs(best->size - size)) best = &img;
+        if (!best || std::abs(img.size - pixels) < std::abs(best->size - pixels)) best = &img;
     }
     if (!best) return QPixmap();
     QPixmap pixmap(best->xpm);
-    if (best->size != size) pixmap = pixmap.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (best->size != pixels) pixmap = pixmap.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
 }

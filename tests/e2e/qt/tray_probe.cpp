@@ -8,11 +8,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QPixmap>
 #include <QProcess>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolTip>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -20,6 +22,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/Resource.h"
 #include "platform/ui/Tray.h"
 #include "platform/ui/qt/Handle.h"
 #include "res/resource.h"
@@ -84,9 +87,47 @@ struct Script {
     size_t next = 0;
 };
 
+// The host gives the icon's window its size: the icon shows the largest
+// picture drawn for that many of the screen's pixels (the window's side
+// times the scale factor), centred, every opaque pixel as drawn, not another
+// size scaled.
+void ExpectPictureOfItsSize(const QImage& shot) {
+    const int room = std::min(shot.width(), shot.height());
+    const IconResource* icon = FindIconResource(IDI_TRAY_NORMAL);
+    const IconImage* drawn = nullptr;
+    for (int i = 0; i < icon->count; ++i)
+        if (icon->images[i].size <= room && (!drawn || icon->images[i].size > drawn->size)) drawn = &icon->images[i];
+    std::printf("the host's window: %d x %d device pixels\n", shot.width(), shot.height());
+    if (!drawn) Fail("the host's window is smaller than every picture of icon 135");
+    const int side = drawn->size;
+    const QImage want = QPixmap(drawn->xpm).toImage().convertToFormat(QImage::Format_ARGB32);
+    // Where in the window: the window's place in Qt's pixels may be half a
+    // screen pixel off at a scale of 2, so every place is tried.
+    int wrong = side * side;
+    for (int y0 = 0; y0 + side <= shot.height(); ++y0)
+        for (int x0 = 0; x0 + side <= shot.width(); ++x0) {
+            int here = 0;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) {
+                    const QRgb p = want.pixel(x, y);
+                    if (qAlpha(p) == 255 && (shot.pixel(x0 + x, y0 + y) & 0xFFFFFF) != (p & 0xFFFFFF)) ++here;
+                }
+            wrong = std::min(wrong, here);
+        }
+    if (wrong) {
+        std::printf("at best %d pixels differ from the %d-pixel picture\n", wrong, side);
+        Fail("the tray does not show the picture drawn for its size");
+    }
+    std::printf("ok: the tray shows the %d-pixel picture pixel for pixel\n", side);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
+// With --picture, the probe ends once it has seen the picture (for a run at
+// another scale, where the pointer's pixels are not Qt's).
 int main(int argc, char** argv) {
+    const bool bPictureOnly = argc > 1 && std::strcmp(argv[1], "--picture") == 0;
     AfxSetResources(&ProgramResources());
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
@@ -138,6 +179,11 @@ int main(int argc, char** argv) {
             }
         if (cyan * 10 < shot.width() * shot.height()) return false;  // not drawn yet
         Step("the tray shows the cyan picture of icon 135");
+        ExpectPictureOfItsSize(shot);
+        if (bPictureOnly) {
+            QApplication::quit();
+            return true;
+        }
         Xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y())});
         return true;
     });

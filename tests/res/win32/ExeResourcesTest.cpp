@@ -407,22 +407,84 @@ std::vector<uint32_t> BitmapPixels(HBITMAP bitmap, int size) {
     return pixels;
 }
 
+// An icon group as a module holds it: for each entry of its directory, the
+// size the entry says (a byte a side, 0 standing for 256), its depth, and the
+// size of the RT_ICON image it names, read from the image's own header (a
+// BITMAPINFOHEADER whose height counts the mask too, or a PNG's IHDR).
+struct IconEntry {
+    int listed = 0, bitCount = 0, real = 0;
+};
+
+std::vector<IconEntry> IconDirectory(HMODULE module, UINT id) {
+    std::vector<IconEntry> entries;
+    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), Type(RT_GROUP_ICON));
+    EXPECT_NE(nullptr, found) << "icon group " << id;
+    if (!found) return entries;
+    auto* group = static_cast<const GroupIconHeader*>(LockResource(LoadResource(module, found)));
+    EXPECT_EQ(1, group->type);
+    for (WORD i = 0; i < group->count; ++i) {
+        const GroupIconEntry& e = group->entries[i];
+        EXPECT_EQ(e.width, e.height);
+        IconEntry entry{e.width ? e.width : 256, e.bitCount, 0};
+        HRSRC image = FindResourceW(module, MAKEINTRESOURCEW(e.id), Type(RT_ICON));
+        EXPECT_NE(nullptr, image) << "image " << e.id;
+        if (image) {
+            auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(module, image)));
+            auto be = [bytes](int at) {
+                return bytes[at] << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3];
+            };
+            if (std::memcmp(bytes, "\x89PNG", 4) == 0) {
+                EXPECT_EQ(be(16), be(20));
+                entry.real = be(16);
+            } else {
+                auto* bi = reinterpret_cast<const BITMAPINFOHEADER*>(bytes);
+                EXPECT_EQ(2 * bi->biWidth, bi->biHeight) << "colours and mask";
+                entry.real = bi->biWidth;
+            }
+        }
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
 TEST(ExeResourcesTest, IconsHaveTheTablesImagesInSixteenColours) {
     for (const IconRecord& icon : Icons()) {
         SCOPED_TRACE("icon " + std::to_string(icon.id));
-        HRSRC found = FindResourceW(Self(), MAKEINTRESOURCEW(icon.id), Type(RT_GROUP_ICON));
-        ASSERT_NE(nullptr, found);
-        auto* group = static_cast<const GroupIconHeader*>(LockResource(LoadResource(Self(), found)));
-        ASSERT_NE(nullptr, group);
-        EXPECT_EQ(1, group->type);
-        ASSERT_EQ(icon.images.size(), group->count) << "one image a size, no other";
+        std::vector<IconEntry> entries = IconDirectory(Self(), icon.id);
+        ASSERT_EQ(icon.images.size(), entries.size()) << "one image a size, no other";
         for (size_t i = 0; i < icon.images.size(); ++i) {
-            EXPECT_EQ(icon.images[i].size, group->entries[i].width);
-            EXPECT_EQ(icon.images[i].size, group->entries[i].height);
-            EXPECT_EQ(4, group->entries[i].bitCount);
+            EXPECT_EQ(icon.images[i].size, entries[i].listed);
+            EXPECT_EQ(icon.images[i].size, entries[i].real);
+            EXPECT_EQ(4, entries[i].bitCount);
         }
     }
 }
+
+#ifdef ZANDOWA_PELKIN_EXE
+// The program's file as Explorer, the taskbar and the tray read it: every
+// icon has a picture of each size they ask for at 100 to 200 %, and the
+// program's icon Explorer's 256, each image the size its entry says.
+TEST(ExeResourcesTest, ProgramFileHasEverySizeOfEachIcon) {
+    std::string path = "Z:" ZANDOWA_PELKIN_EXE;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(nullptr, module) << path << ": error " << GetLastError();
+    const std::vector<int> app = {256, 64, 48, 40, 32, 24, 20, 16};
+    const std::vector<int> tray = {64, 48, 40, 32, 24, 22, 20, 16};
+    for (UINT id : {IDI_APP, IDI_TRAY_NORMAL, IDI_TRAY_ERROR, IDI_TRAY_UPDATED}) {
+        SCOPED_TRACE("icon " + std::to_string(id));
+        std::vector<int> listed, real;
+        for (const IconEntry& entry : IconDirectory(module, id)) {
+            listed.push_back(entry.listed);
+            real.push_back(entry.real);
+        }
+        EXPECT_EQ(id == IDI_APP ? app : tray, listed);
+        EXPECT_EQ(listed, real);
+    }
+    FreeLibrary(module);
+}
+#endif
 
 // Explorer shows a program file with the first icon group of its resources,
 // in the order of their ids: that must be the application's icon.

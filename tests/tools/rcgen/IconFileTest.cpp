@@ -35,8 +35,10 @@ std::vector<IcoImage> ReadIco(const std::string& b) {
     for (uint32_t i = 0; i < Le(b, 4, 2); ++i) {
         size_t entry = 6 + 16 * i;
         IcoImage image;
+        // A byte for each side, where 0 stands for 256.
         image.size = static_cast<unsigned char>(b.at(entry));
         EXPECT_EQ(image.size, static_cast<unsigned char>(b.at(entry + 1)));
+        if (image.size == 0) image.size = 256;
         image.colourCount = static_cast<unsigned char>(b.at(entry + 2));
         EXPECT_EQ(1u, Le(b, entry + 4, 2)) << "planes";
         image.bitsPerPixel = static_cast<int>(Le(b, entry + 6, 2));

@@ -39,6 +39,16 @@ TEST(CoreIcons, EachSizeHasItsImage) {
     EXPECT_EQ(IconPixmap(hLarge, 16).size(), QSize(16, 16)) << "shrunk from the large one";
     EXPECT_TRUE(IconPixmap(nullptr, 32).isNull());
 
+    // At a scale of 2 the square of 16 is drawn with the 32 picture itself,
+    // both where the layer picks the picture and where Qt does from the icon.
+    const QImage large = IconPixmap(hApp, 32).toImage();
+    const QPixmap scaled = IconPixmap(hApp, 16, 2.0);
+    EXPECT_EQ(scaled.devicePixelRatio(), 2.0);
+    EXPECT_EQ(scaled.toImage(), large);
+    const QPixmap picked = IconOf(hApp).pixmap(QSize(16, 16), 2.0);
+    EXPECT_EQ(picked.size(), QSize(32, 32));
+    EXPECT_EQ(picked.toImage().convertToFormat(large.format()), large);
+
     Window<CPlainWnd> window;
     window.wnd().SetIcon(hApp, TRUE);
     window.wnd().SetIcon(hApp, FALSE);
