@@ -116,6 +116,11 @@ int AfxWinMain(int argc, char** argv) {
         CSessionEndWatch watch;
         if (CWinApp* pApp = AfxGetApp()) pApp->InitInstance();
     }
+    // What the windows left to be deleted later (a timer killed with its
+    // window, which may go inside that timer's own tick) goes now: no loop
+    // runs after the main window's, and the toolkit drops such objects
+    // undeleted when it ends.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ui::NewSession();
     return 0;
 }
