@@ -27,6 +27,21 @@ const DialogTemplate* FindDialogTemplate(UINT id) { return FindById(&AFX_RESOURC
 const MenuResource* FindMenuResource(UINT id) { return FindById(&AFX_RESOURCES::menus, id); }
 const IconResource* FindIconResource(UINT id) { return FindById(&AFX_RESOURCES::icons, id); }
 
+const IconImage* PickIconImage(const IconResource& res, int size, IconFit fit) {
+    const IconImage* larger = nullptr;   // the smallest at or above the size
+    const IconImage* smaller = nullptr;  // the largest at or below it
+    const IconImage* smallest = nullptr;
+    const IconImage* largest = nullptr;
+    for (const IconImage* image = res.images; image != res.images + res.count; ++image) {
+        if (image->size >= size && (!larger || image->size < larger->size)) larger = image;
+        if (image->size <= size && (!smaller || image->size > smaller->size)) smaller = image;
+        if (!smallest || image->size < smallest->size) smallest = image;
+        if (!largest || image->size > largest->size) largest = image;
+    }
+    if (fit == IconFit::kShrinkLarger) return larger ? larger : largest;
+    return smaller ? smaller : smallest;
+}
+
 const char* FindStringResource(UINT id) {
     const StringResource* s = FindById(&AFX_RESOURCES::strings, id);
     return s ? s->text : nullptr;

@@ -71,6 +71,20 @@ struct IconResource {
     int count;
 };
 
+// Which image stands for a size the resource has no image of.
+enum class IconFit {
+    // The smallest larger one, else the largest: shrunk to the size, which
+    // loses less than enlarging a smaller one.
+    kShrinkLarger,
+    // The largest smaller one, shown unscaled; only below the smallest image
+    // that one, to be shrunk.
+    kLargestWithin,
+};
+
+// The resource's own image of the size, else the one fit picks; null for a
+// resource without images.
+const IconImage* PickIconImage(const IconResource& res, int size, IconFit fit);
+
 // ---- The string table ----
 
 struct StringResource {

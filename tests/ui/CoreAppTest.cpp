@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/App.h"
+#include "platform/ui/Resource.h"
 #include "tests/support/InputDriver.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestWindow.h"
@@ -44,6 +45,32 @@ TEST(CoreIcons, SharedHandlesThatWindowsTake) {
     EXPECT_EQ(window.wnd().SetIcon(hApp, FALSE), nullptr);
     EXPECT_EQ(window.wnd().SetIcon(hOther, TRUE), hApp);
     EXPECT_EQ(window.wnd().GetIcon(FALSE), hApp);
+}
+
+// Both backends pick an icon's image for a size by this one rule: the
+// images out of order, as a resource may list them.
+TEST(CoreIcons, ImageForASizeItHasNoImageOf) {
+    const IconImage images[] = {{32, nullptr}, {16, nullptr}, {48, nullptr}};
+    const IconResource res = {1, images, 3};
+    struct Case {
+        int size;
+        int shrinkLarger;
+        int largestWithin;
+    };
+    const Case cases[] = {
+        {16, 16, 16}, {32, 32, 32}, {48, 48, 48},  // its own
+        {20, 32, 16}, {40, 48, 32},                // between two
+        {8, 16, 16},                               // below the smallest
+        {64, 48, 48},                              // above the largest
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        EXPECT_EQ(PickIconImage(res, c.size, IconFit::kShrinkLarger)->size, c.shrinkLarger);
+        EXPECT_EQ(PickIconImage(res, c.size, IconFit::kLargestWithin)->size, c.largestWithin);
+    }
+    const IconResource none = {2, images, 0};
+    EXPECT_EQ(PickIconImage(none, 16, IconFit::kShrinkLarger), nullptr);
+    EXPECT_EQ(PickIconImage(none, 16, IconFit::kLargestWithin), nullptr);
 }
 
 TEST(CoreWindow, ShowHideMinimiseRestore) {

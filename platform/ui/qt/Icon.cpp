@@ -3,7 +3,6 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -43,16 +42,10 @@ public:
 
     QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
         const int side = std::min(size.width(), size.height());
-        const IconImage* fit = nullptr;
-        const IconImage* smallest = nullptr;
-        for (int i = 0; i < m_res->count; ++i) {
-            const IconImage& img = m_res->images[i];
-            if (img.size <= side && (!fit || img.size > fit->size)) fit = &img;
-            if (!smallest || img.size < smallest->size) smallest = &img;
-        }
-        if (!smallest || side < 1) return QPixmap();
-        QPixmap picture(fit ? fit->xpm : smallest->xpm);
-        if (!fit) picture = picture.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const IconImage* image = PickIconImage(*m_res, side, IconFit::kLargestWithin);
+        if (!image || side < 1) return QPixmap();
+        QPixmap picture(image->xpm);
+        if (image->size > side) picture = picture.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         if (picture.size() == size) return picture;
         QPixmap out(size);
         out.fill(Qt::transparent);
@@ -101,14 +94,10 @@ QIcon IconOf(HICON hIcon) {
 QPixmap IconPixmap(HICON hIcon, int size, qreal devicePixelRatio) {
     if (!hIcon) return QPixmap();
     const int pixels = qRound(size * devicePixelRatio);
-    const IconImage* best = nullptr;
-    for (int i = 0; i < hIcon->res->count; ++i) {
-        const IconImage& img = hIcon->res->images[i];
-        if (!best || std::abs(img.size - pixels) < std::abs(best->size - pixels)) best = &img;
-    }
-    if (!best) return QPixmap();
-    QPixmap pixmap(best->xpm);
-    if (best->size != pixels) pixmap = pixmap.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const IconImage* image = PickIconImage(*hIcon->res, pixels, IconFit::kShrinkLarger);
+    if (!image) return QPixmap();
+    QPixmap pixmap(image->xpm);
+    if (image->size != pixels) pixmap = pixmap.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
 }

@@ -65,24 +65,6 @@ HICON MakeIcon(const IconImage& image) {
     return hIcon;
 }
 
-// The image to show at the size: its own, else the smallest larger one
-// (the system shrinks it more cleanly than it enlarges one), else the
-// largest there is.
-const IconImage* ImageFor(const IconResource& res, int size) {
-    const IconImage* best = nullptr;
-    for (int i = 0; i < res.count; ++i) {
-        const IconImage* image = &res.images[i];
-        if (!best) {
-            best = image;
-        } else if (best->size < size) {
-            if (image->size > best->size) best = image;
-        } else if (image->size >= size && image->size < best->size) {
-            best = image;
-        }
-    }
-    return best;
-}
-
 // The icons made so far, one for each image; and the resource id of each
 // handle that LoadIcon gave or IconForDpi made.
 std::map<const IconImage*, HICON>& MadeIcons() {
@@ -98,7 +80,7 @@ std::map<HICON, UINT>& IconIds() {
 HICON IconOfSize(UINT id, int size) {
     const IconResource* res = FindIconResource(id);
     if (!res || res->count == 0) return nullptr;
-    const IconImage* image = ImageFor(*res, size);
+    const IconImage* image = PickIconImage(*res, size, IconFit::kShrinkLarger);
     auto it = MadeIcons().find(image);
     if (it != MadeIcons().end()) return it->second;
     HICON hIcon = MakeIcon(*image);
