@@ -494,7 +494,11 @@ TEST_F(WatchListInMainWindow, DeleteKeyAndDoubleClickReachTheMainWindow) {
     DoubleClick(list, RowPoint(list, 3));
     EXPECT_EQ(m_presenter.m_dialogsRun.size(), 1U) << "below the last row";
 
-    // Delete removes the selected entry; with none left it warns.
+    // Delete removes the selected entry; with none left it warns. The click
+    // below the rows may have taken the selection away, as a real one does:
+    // the row is chosen again first.
+    Click(list, RowPoint(list, 0));
+    ASSERT_EQ(list.GetSelectedCount(), 1U);
     PressKey(list, VK_DELETE);
     EXPECT_EQ(list.GetItemCount(), 0);
     EXPECT_EQ(main.m_entries.GetSize(), 0);

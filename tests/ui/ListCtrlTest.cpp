@@ -102,6 +102,19 @@ TEST_F(ListCtrl, ClicksSelectAndDoubleClicksTellTheRowOrMinusOne) {
     }
 }
 
+// As the system's list does: a left click where there is no row takes the
+// selection away, so that 削除 then finds none. (A right click there keeps
+// it, for the row's menu: tests/shell.)
+TEST_F(ListCtrl, ALeftClickBelowTheRowsTakesTheSelectionAway) {
+    AddRow("a");
+    AddRow("b");
+    AddRow("c");
+    ASSERT_EQ(m_list.GetSelectedCount(), 1u);
+    Click(m_list, RowPoint(5));
+    EXPECT_EQ(m_list.GetSelectedCount(), 0u) << "a click below the rows takes the selection away";
+    EXPECT_EQ(m_list.GetNextItem(-1, LVNI_SELECTED), -1);
+}
+
 TEST_F(ListCtrl, KeysGoToTheParentAsLvnKeydownBeforeTheListMoves) {
     AddRow("a");
     AddRow("b");

@@ -61,10 +61,12 @@ UINT SystemMoveMessage() {
     return message;
 }
 
-// A press of a mouse button on a report list where it has no row: the
-// layer's list keeps its selection there (the system's own would clear it).
-bool IsPressBesideTheRows(HWND hWnd, UINT message, LPARAM lParam) {
-    if (message != WM_LBUTTONDOWN && message != WM_RBUTTONDOWN) return false;
+// A press of the right button on a report list where it has no row: the
+// layer's list keeps its selection there, as the row's menu finds it (the
+// system's own would clear it). A left press there clears it, as the system
+// does.
+bool IsRightPressBesideTheRows(HWND hWnd, UINT message, LPARAM lParam) {
+    if (message != WM_RBUTTONDOWN) return false;
     wchar_t cls[32] = L"";
     GetClassNameW(hWnd, cls, 32);
     if (std::wstring(cls) != WC_LISTVIEWW) return false;
@@ -98,7 +100,7 @@ LRESULT CALLBACK LayerWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
     if (message == SystemMoveMessage() && message != 0)
         return CallWindowProcW(super, hWnd, WM_SYSCOMMAND, wParam, lParam);
     if (!pWnd) return CallWindowProcW(super, hWnd, message, wParam, lParam);
-    if (IsPressBesideTheRows(hWnd, message, lParam)) {
+    if (IsRightPressBesideTheRows(hWnd, message, lParam)) {
         ::SetFocus(hWnd);
         return 0;
     }

@@ -150,15 +150,4 @@ TEST_F(ListCtrl, ARightClickSelectsAndFocusesItsRowButBelowTheRowsKeepsTheSelect
     EXPECT_TRUE(m_list.m_notes.empty()) << "a right click is no NM_CLICK";
 }
 
-// The Win32 backend keeps the selection on a press of either button where
-// the list has no row (win32/Wnd.cpp); Qt's list gives it up on the left
-// one.
-TEST_F(ListCtrl, ALeftClickBelowTheRowsTakesTheSelectionAway) {
-    AddRow("a");
-    AddRow("b");
-    AddRow("c");
-    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, Qt::NoModifier, ViewportPoint(5));
-    EXPECT_EQ(m_list.GetSelectedCount(), 0u) << "a click below the rows takes the selection away";
-}
-
 }  // namespace
