@@ -33,9 +33,10 @@ MbsReader Reader(CFile& file) {
 // Snapshots must stay in the working directory and off the list file. The
 // entry name behind a snapshot (its text before the last '.') is refused when
 // the system would read the file name as one outside the directory (a
-// folder, drive or device in it), when it is one of the directory's own
-// names "." and "..", or when its fresh snapshot would be the list file, as
-// the system compares file names: then neither of its snapshots is written.
+// folder, drive or device in it), or when its fresh snapshot would be the
+// list file, as the system compares file names: then neither of its
+// snapshots is written. Any other name is used as it is: "." and ".." give
+// the ordinary files "..dat" and "...dat".
 // Where the system folds case, two spellings of one name would share their
 // snapshots and each pass would compare one entry's page with the other's:
 // the first entry in list order keeps the name, a later one spelt otherwise
@@ -43,9 +44,6 @@ MbsReader Reader(CFile& file) {
 BOOL CWatchHost::IsSnapshotName(LPCTSTR lpszFileName) {
     if (!AfxIsNameInFolder(lpszFileName)) return FALSE;
     const std::string entry = EntryName(lpszFileName);
-    for (LPCTSTR lpszDir : {".", ".."}) {
-        if (entry == lpszDir || std::strcmp(lpszFileName, lpszDir) == 0) return FALSE;
-    }
     CString strFresh;
     strFresh.Format(TXT_FMT_FRESH, entry.c_str());
     if (AfxCompareFileNames(strFresh, TXT_LIST_FILE) == 0) return FALSE;

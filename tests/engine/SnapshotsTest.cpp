@@ -212,7 +212,7 @@ TEST_F(SnapshotsTest, NamesOutsideTheFolderTouchNothing) {
     WriteBytes("pelkin.dat", "the list");
     const std::vector<std::string> before = List();
 
-    for (const char* name : {"a/b", "..", ".", "pelkin"}) {
+    for (const char* name : {"a/b", "../b", "pelkin"}) {
         SCOPED_TRACE(name);
         CWatchEntry* pEntry = Entry(name, "/p");
         std::string fresh = std::string(name) + ".dat";
@@ -225,10 +225,14 @@ TEST_F(SnapshotsTest, NamesOutsideTheFolderTouchNothing) {
     }
     EXPECT_EQ(m_server.RequestCount("/p"), 0);
 
-    // 0x5C is a trail byte here, not a separator.
-    CWatchEntry* pEntry = Entry("表", "/p");
-    EXPECT_TRUE(m_host.FetchBaseline(pEntry));
-    EXPECT_TRUE(Exists("表.htc"));
+    // 0x5C is a trail byte here, not a separator; the folder's own names
+    // are no part of these files' names.
+    for (const char* name : {"表", ".", ".."}) {
+        SCOPED_TRACE(name);
+        CWatchEntry* pEntry = Entry(name, "/p");
+        EXPECT_TRUE(m_host.FetchBaseline(pEntry));
+        EXPECT_EQ(ReadBytes(std::string(name) + ".htc"), "page");
+    }
 }
 
 TEST_F(SnapshotsTest, RenameOntoAHeldBaselineFails) {

@@ -72,6 +72,8 @@ TEST_F(NamesTest, SnapshotsStayInTheWorkingDirectoryOrAreNotWritten) {
         {"trailing dot", {"a."}, {kSame}, {"a..dat", "a..htc"}},
         {"1023 bytes, too long for a file name", {longName}, {kError}, {}},
         {"empty", {""}, {kSame}, {".dat", ".htc"}},
+        {"the folder's own name", {"."}, {kSame}, {"..dat", "..htc"}},
+        {"the parent folder's name", {".."}, {kSame}, {"...dat", "...htc"}},
         {"list file's own name", {"pelkin"}, {kError}, {}},
         {"list file's name in full-width letters", {"ｐｅｌｋｉｎ"}, {kSame}, {"ｐｅｌｋｉｎ.dat", "ｐｅｌｋｉｎ.htc"}},
         // The second byte of each is an ASCII letter's: 'A', 'a'.
