@@ -42,6 +42,16 @@ BOOL ReadFlag(HKEY hKey, LPCTSTR lpszName) {
     return dwType == REG_DWORD && cbData == sizeof data && FromBytes(data) != 0;
 }
 
+// A rule that is on is stored as 1. One that is off is stored as 0 only
+// where the store has the value already (the user turned it off): a user
+// who never turned a rule on keeps a store with the interval alone, as the
+// program wrote it before it had rules.
+void WriteFlag(HKEY hKey, LPCTSTR lpszName, BOOL bOn) {
+    DWORD cbData = 0;
+    if (bOn || RegQueryValueExA(hKey, lpszName, nullptr, nullptr, nullptr, &cbData) == ERROR_SUCCESS)
+        WriteDword(hKey, lpszName, bOn ? 1 : 0);
+}
+
 // Opens the key, making it when it is missing.
 BOOL OpenOrCreateKey(HKEY& hKey) {
     return RegOpenKeyExA(HKEY_CLASSES_ROOT, TXT_REG_KEY, 0, KEY_ALL_ACCESS, &hKey) == ERROR_SUCCESS || CreateKey(hKey);
@@ -89,7 +99,7 @@ CCompareRules LoadCompareRules() {
 void SaveCompareRules(const CCompareRules& rules) {
     HKEY hKey;
     if (!OpenOrCreateKey(hKey)) return;
-    WriteDword(hKey, TXT_REG_VALUE_TEXT, rules.bText ? 1 : 0);
-    WriteDword(hKey, TXT_REG_VALUE_DIGITS, rules.bDigits ? 1 : 0);
+    WriteFlag(hKey, TXT_REG_VALUE_TEXT, rules.bText);
+    WriteFlag(hKey, TXT_REG_VALUE_DIGITS, rules.bDigits);
     RegCloseKey(hKey);
 }

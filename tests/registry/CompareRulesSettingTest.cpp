@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/IntervalSetting.h"
@@ -73,12 +74,22 @@ INSTANTIATE_TEST_SUITE_P(Store, CompareRulesSetting, ::testing::ValuesIn(kRulesC
 
 class CompareRulesSave : public RegistryFixture {};
 
-// Saving writes both values as DWORDs, 1 and 0, makes the key when it is
-// missing and leaves the interval as it stood.
+// Saving writes a rule that is on as the DWORD 1, and one that is off as 0
+// where the store holds it already; one never turned on is not written, so
+// that OK with both off leaves the interval alone in the store. The
+// interval stays as it stood.
 TEST_F(CompareRulesSave, RoundTripBesideTheInterval) {
-    const struct { BOOL bText, bDigits; } saves[] = {{TRUE, FALSE}, {FALSE, TRUE}, {TRUE, TRUE}, {FALSE, FALSE}};
+    const struct {
+        BOOL bText, bDigits;
+        int text;  // the stored DWORD after the save; -1: no value
+        int digits;
+    } saves[] = {
+        {FALSE, FALSE, -1, -1},  // never turned on
+        {TRUE, FALSE, 1, -1},   {FALSE, TRUE, 0, 1}, {TRUE, TRUE, 1, 1}, {FALSE, FALSE, 0, 0},
+    };
     SaveInterval(90);
     for (const auto& s : saves) {
+        SCOPED_TRACE(std::to_string(s.bText) + std::to_string(s.bDigits));
         CCompareRules rules;
         rules.bText = s.bText;
         rules.bDigits = s.bDigits;
@@ -89,12 +100,16 @@ TEST_F(CompareRulesSave, RoundTripBesideTheInterval) {
 
         CKey key;
         ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, kKey, 0, KEY_READ, &key), ERROR_SUCCESS);
-        const ValueRead text = ReadValue(key, "text");
-        const ValueRead digits = ReadValue(key, "digits");
-        EXPECT_EQ(text.type, static_cast<DWORD>(REG_DWORD));
-        EXPECT_EQ(text.data, Dword(s.bText ? 1 : 0));
-        EXPECT_EQ(digits.type, static_cast<DWORD>(REG_DWORD));
-        EXPECT_EQ(digits.data, Dword(s.bDigits ? 1 : 0));
+        const std::pair<const char*, int> values[] = {{"text", s.text}, {"digits", s.digits}};
+        for (const auto& [name, stored] : values) {
+            const ValueRead read = ReadValue(key, name);
+            if (stored < 0) {
+                EXPECT_NE(read.result, ERROR_SUCCESS) << name;
+                continue;
+            }
+            EXPECT_EQ(read.type, static_cast<DWORD>(REG_DWORD)) << name;
+            EXPECT_EQ(read.data, Dword(stored)) << name;
+        }
         EXPECT_EQ(ReadValue(key, "sec").data, Dword(90));
     }
     EXPECT_EQ(LoadInterval(), 90);

@@ -24,15 +24,27 @@ TEST_F(CompareRulesStoreFile, EarlierStoreReadsAsByteForByteAndStaysAsItWas) {
     EXPECT_EQ(ReadStore(), kOldStore);
 }
 
+// Saved with both rules off, an earlier store keeps its bytes; a rule turned
+// on is a DWORD line beside the interval, and stays one, 0, when turned off.
 TEST_F(CompareRulesStoreFile, SaveWritesDwordLinesBesideTheInterval) {
     WriteStore(kOldStore);
     CCompareRules rules;
-    rules.bText = TRUE;
     SaveCompareRules(rules);
-    const std::optional<std::string> after = ReadStore();
-    ASSERT_TRUE(after);
-    for (const char* line : {"\"sec\"=dword:0000012c", "\"text\"=dword:00000001", "\"digits\"=dword:00000000"})
-        EXPECT_NE(after->find(std::string("\n") + line + "\n"), std::string::npos) << line << " in\n" << *after;
+    EXPECT_EQ(ReadStore(), kOldStore);
+
+    const struct {
+        BOOL bText;
+        const char* line;
+    } saves[] = {{TRUE, "\"text\"=dword:00000001"}, {FALSE, "\"text\"=dword:00000000"}};
+    for (const auto& save : saves) {
+        rules.bText = save.bText;
+        SaveCompareRules(rules);
+        const std::optional<std::string> after = ReadStore();
+        ASSERT_TRUE(after);
+        for (const char* line : {"\"sec\"=dword:0000012c", save.line})
+            EXPECT_NE(after->find(std::string("\n") + line + "\n"), std::string::npos) << line << " in\n" << *after;
+        EXPECT_EQ(after->find("\"digits\""), std::string::npos) << "never turned on\n" << *after;
+    }
     EXPECT_EQ(LoadInterval(), 300);
 }
 
