@@ -278,7 +278,10 @@ drive() {
     xdotool windowfocus --sync "$main" mousemove --window "$main" $((40 * scale / 100)) $((250 * scale / 100)) click 1
     sleep .3
     before=$(popups)
-    xdotool key Home
+    # The click in the empty part took the selection away, as the system's
+    # list does; Home alone leaves it so where the row already has the
+    # focus, and Space selects the row, as a keyboard user does.
+    xdotool key Home space
     sleep .3
     xdotool key shift+F10
     wait_for 50 new_popup || fail "$system: Shift+F10 on the row opened no menu"
