@@ -85,12 +85,26 @@ panel=
 # The panel is TRAYER_HEIGHT pixels high (32 unless set); trayer_pid is its
 # process.
 start_trayer() {
-  trayer --edge top --align right --widthtype request --height "${TRAYER_HEIGHT:-32}" >/dev/null 2>&1 &
-  trayer_pid=$!
-  started $trayer_pid
-  # A busy machine (Wine starting beside it) may take seconds.
-  wait_for 300 xdotool search --onlyvisible --classname panel || fail "trayer did not come up"
-  panel=$(xdotool search --onlyvisible --classname panel | head -1)
+  local attempt log
+  log=$(mktemp "${TMPDIR:-/tmp}/trayer-XXXXXX")
+  # Once in a long run trayer showed no panel at all: a second one is given
+  # the same time before the test gives up, and what trayer said is shown.
+  for attempt in 1 2; do
+    trayer --edge top --align right --widthtype request --height "${TRAYER_HEIGHT:-32}" >>"$log" 2>&1 &
+    trayer_pid=$!
+    started $trayer_pid
+    # A busy machine (Wine starting beside it) may take seconds.
+    if wait_for 300 xdotool search --onlyvisible --classname panel; then
+      panel=$(xdotool search --onlyvisible --classname panel | head -1)
+      rm -f "$log"
+      return 0
+    fi
+    echo "trayer showed no panel (attempt $attempt)"
+    kill "$trayer_pid" 2>/dev/null && wait "$trayer_pid" 2>/dev/null
+  done
+  sed 's/^/trayer: /' "$log"
+  rm -f "$log"
+  fail "trayer did not come up"
 }
 
 # A session bus of the test's own at $work/bus, exported as the session's,
