@@ -50,10 +50,11 @@ Lines InPieces(std::string_view page) {
 // The lines are what a reader reads, not markup: a '&' or '<' in them stands
 // for itself, and often came from "&amp;" or "&lt;" in the page. Written
 // back raw, "&lt;b&gt;" read as "<b>" would turn into a tag and vanish, which
-// is no fault of the extraction. So they are written as a page would write
-// that text: '&' and '<' escaped, in UTF-8, one line a line in a pre, where a
-// line end ends a line as it does for a reader (outside one it would be white
-// space, and all lines would run into one).
+// is no fault of the extraction; a CR, which only a reference ("&#13;")
+// brings into a line, would end the line. So they are written as a page
+// would write that text: '&', '<' and CR escaped, in UTF-8, one line a line
+// in a pre, where a line end ends a line as it does for a reader (outside one
+// it would be white space, and all lines would run into one).
 std::string WrittenBack(const Lines& lines) {
     std::u16string page = u"<pre>\n";
     for (const std::u16string& line : lines) {
@@ -62,6 +63,8 @@ std::string WrittenBack(const Lines& lines) {
                 page += u"&amp;";
             else if (c == u'<')
                 page += u"&lt;";
+            else if (c == u'\r')
+                page += u"&#13;";
             else
                 page += c;
         }
