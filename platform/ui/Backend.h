@@ -127,6 +127,9 @@ BOOL DrawIcon(HDC hDC, int x, int y, HICON hIcon);
 // its NUL, never within a character, and its length returned); the edit
 // box's EM_SETSEL, and EM_LIMITTEXT and EM_GETLIMITTEXT counting code page
 // 932 bytes (0x7FFFFFFE for no limit), which typing and pasting keep to.
+// The report list handles its user's clicks and keys itself, as the
+// system's list does; a left press where it has no row clears its
+// selection, and only a right press there keeps it, for the row's menu.
 LRESULT SendControlMessage(HWND hCtl, UINT message, WPARAM wParam, LPARAM lParam);
 // What the shared code does for the backend: copies as much of the text as
 // cchTextMax bytes hold with the NUL, never half a character; returns the

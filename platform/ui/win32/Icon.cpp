@@ -79,8 +79,8 @@ std::map<HICON, UINT>& IconIds() {
 
 HICON IconOfSize(UINT id, int size) {
     const IconResource* res = FindIconResource(id);
-    if (!res || res->count == 0) return nullptr;
-    const IconImage* image = PickIconImage(*res, size, IconFit::kShrinkLarger);
+    const IconImage* image = res ? PickIconImage(*res, size, IconFit::kShrinkLarger) : nullptr;
+    if (!image) return nullptr;
     auto it = MadeIcons().find(image);
     if (it != MadeIcons().end()) return it->second;
     HICON hIcon = MakeIcon(*image);
